@@ -1,0 +1,162 @@
+// A rename run killed at a random moment: every photo is under its old or its
+// new name, none lost, none twice, and the stored counter is still readable.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "engine/engine.h"
+#include "masks/keyword_source.h"
+#include "masks/mask_data.h"
+#include "platform/text.h"
+#include "rename/rename_list.h"
+#include "scripted_prompts.h"
+#include "storage/settings_store.h"
+#include "temp_dir.h"
+
+namespace lx {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+constexpr int kFiles = 400;
+constexpr int kFirstCounter = 1000;
+
+std::string OldName(int i) { return StrFormat("a%04d.jpg", i); }
+
+void MakeFolder(const std::string& folder) {
+  for (int i = 0; i < kFiles; ++i) WriteFile(folder + OldName(i), StrFormat("photo %d", i));
+}
+
+// Lists the folder and renames every file; ready is written once the list is made.
+void RenameAll(const std::string& configRoot, const std::string& folder, int readyFd) {
+  SettingsStore settings(configRoot);
+  settings.SetNumber("PictureCounter", kFirstCounter);
+  settings.SetNumber("ShowRenameOutline", 0);
+  CLorvexandrinEngine engine(settings);
+  engine.LoadEngineSettings(false);
+  engine.sourceKind = SourceKind::Folder;
+  engine.sourcePath = folder;
+  engine.renamePath = folder;
+  engine.renameType = SimpleRename;
+  NoKeywordSource keywords;
+  test::ScriptedPrompts prompts;
+  CMaskData mask;
+  RenameListModel list(engine, prompts, keywords, mask);
+  list.SetMaskText("P%C6");
+  list.RefreshList(RunList);
+  if (readyFd >= 0) {
+    char ready = 1;
+    (void)!::write(readyFd, &ready, 1);
+  }
+  list.RefreshList(RunRenameAll);
+}
+
+struct Outcome {
+  int renamed = 0;
+  int lastCounterUsed = kFirstCounter;
+  std::uint32_t storedCounter = 0;
+};
+
+// Checks that every photo is there exactly once, under its old name or the new name of its counter.
+Outcome Inspect(const std::string& configRoot, const std::string& folder) {
+  Outcome outcome;
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files[entry.path().filename().string()] = ReadFile(entry.path().string());
+  EXPECT_EQ(files.size(), static_cast<size_t>(kFiles)) << "a photo was lost or duplicated";
+  bool renamedPrefix = true;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string content = StrFormat("photo %d", i);
+    const std::string newName = StrFormat("P%06d.jpg", kFirstCounter + 1 + i);
+    const bool old = files.count(OldName(i)) && files[OldName(i)] == content;
+    const bool renamed = files.count(newName) && files[newName] == content;
+    EXPECT_TRUE(old != renamed) << "photo " << i << " old " << old << " new " << renamed;
+    if (renamed) {
+      EXPECT_TRUE(renamedPrefix) << "files are renamed in list order";
+      ++outcome.renamed;
+      outcome.lastCounterUsed = kFirstCounter + 1 + i;
+    } else {
+      renamedPrefix = false;
+    }
+  }
+  SettingsStore settings(configRoot);
+  auto stored = settings.FindNumber("PictureCounter");
+  EXPECT_TRUE(stored.has_value()) << "the counter must survive the kill";
+  outcome.storedCounter = stored.value_or(0);
+  return outcome;
+}
+
+TEST(RenameKillTest, AKilledRunLosesNoFileAndKeepsTheCounter) {
+  // How long an undisturbed run takes here, to aim the kills inside the run.
+  std::chrono::microseconds fullRun{};
+  {
+    TempDir config, photos;
+    MakeFolder(photos.Slash());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RenameAll(config.Path(), photos.Slash(), ready[1]);
+      ::_exit(0);
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    auto t0 = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fullRun = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Outcome done = Inspect(config.Path(), photos.Slash());
+    EXPECT_EQ(done.renamed, kFiles);
+    EXPECT_EQ(done.storedCounter, static_cast<std::uint32_t>(kFirstCounter + kFiles));
+  }
+
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed) + ", full run " + std::to_string(fullRun.count()) + " us");
+  for (int round = 0; round < 6; ++round) {
+    TempDir config, photos;
+    MakeFolder(photos.Slash());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RenameAll(config.Path(), photos.Slash(), ready[1]);
+      ::_exit(0);
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    // The child's exit is part of the measured run: aim a little short of its end.
+    std::uniform_int_distribution<long long> delay(0, fullRun.count() * 3 / 4);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    SCOPED_TRACE("round " + std::to_string(round));
+    Outcome outcome = Inspect(config.Path(), photos.Slash());
+    // The counter is stored right after each rename; two files cannot change
+    // in one step, so a kill landing between a rename and the store of its
+    // counter leaves the counter one behind, never more, never ahead.
+    EXPECT_GE(outcome.storedCounter + 1, static_cast<std::uint32_t>(outcome.lastCounterUsed));
+    EXPECT_LE(outcome.storedCounter, static_cast<std::uint32_t>(outcome.lastCounterUsed));
+  }
+}
+
+}  // namespace
+}  // namespace lx
