@@ -57,7 +57,7 @@ QString AboutText(const SettingsStore& settings) {
       << QStringLiteral("  Qt %1 (built with %2)").arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR))
       << QStringLiteral("  Exiv2 %1").arg(QString::fromStdString(Exiv2::versionString()))
       << QStringLiteral("  SQLite %1").arg(QString::fromLatin1(sqlite3_libversion()))
-      << QStringLiteral("  OpenSSL %1").arg(QString::fromLatin1(OpenSSL_version(OPENSSL_VERSION)))
+      << QStringLiteral("  %1").arg(QString::fromLatin1(OpenSSL_version(OPENSSL_VERSION)))
       << QStringLiteral("  libcurl %1").arg(QString::fromLatin1(curl && curl->version ? curl->version : "unknown"))
       << QStringLiteral("  libmtp %1").arg(QStringLiteral(LIBMTP_VERSION_STRING)) << QString()
       << QStringLiteral("Machine:") << QStringLiteral("  System: %1").arg(QSysInfo::prettyProductName())

@@ -15,6 +15,7 @@
 #include "dialogs/online/show_video_ext_dlg.h"
 #include "online/video_help.h"
 #include "platform/paths.h"
+#include "storage/setting_keys.h"
 #include "storage/settings_store.h"
 
 namespace lx::gui {
@@ -122,6 +123,8 @@ bool CLoadCacheFileDlg::Run() {
       return false;
     }
     deferred_->ShowKept(prompts_);
+    // Without the site's address the message says what to set; a request would not help.
+    if (!downloaded_ && settings_.GetText(setting::kWebSiteUrl).empty()) return false;
     if (!downloaded_) {
       CRequestVHFFileDlg request(settings_, prompts_, videoName_, parentWidget());
       ExecModal(request);

@@ -65,6 +65,9 @@ void CUpdateCheckDlg::ShowResult(const CUpdateCheck& check) {
   if (check.localHigh != 0 || check.localLow != 0) local_->setText(QString::fromStdString(check.LocalVersionText()));
   remote_->setText(QString::fromStdString(check.RemoteVersionText()));
   message_->setText(QString::fromStdString(check.MessageLine()));
+  // By hand, a server that cannot be reached says so instead of a blank line.
+  if (manual_ && check.connectFailed)
+    message_->setText(QStringLiteral("Unable to Get Internet Connection !!! No Update Check Availalble ..."));
   const QString text = QString::fromStdString(check.remoteText).toHtmlEscaped();
   const QString url = WebPageUrl(settings_, kProductPagePath);
   if (url.isEmpty() || text.isEmpty())

@@ -3,8 +3,8 @@
 // the mails): update dialog, help video download and player, the request
 // and feedback mails, the welcome box and the about box.
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -139,7 +139,8 @@ class OnlineDialogTest : public QObject {
         QVERIFY(dialog.Link()->text().contains("Release notes"));
       } else {
         QCOMPARE(dialog.RemoteField()->text(), QStringLiteral("Unknown"));
-        QCOMPARE(dialog.MessageLine()->text(), QStringLiteral(" "));
+        QCOMPARE(dialog.MessageLine()->text(),
+                 QStringLiteral("Unable to Get Internet Connection !!! No Update Check Availalble ..."));
       }
     };
     check(true);
@@ -364,6 +365,35 @@ class OnlineDialogTest : public QObject {
     QVERIFY2(items.join('|').contains("Name: vp8dec"), qPrintable(items.join('|')));
     QVERIFY(items.first().startsWith("Filter 1 Name: "));
     QCOMPARE(check.Verdict()->text(), QStringLiteral("The installed GStreamer plug-ins can play this file."));
+  }
+
+  // Nothing configured: each service names the setting it misses, and tries nothing.
+  void UnconfiguredServicesNameTheirSetting() {
+    SettingsStore settings = SettingsStore::ForCurrentUser();
+    lx::test::ScriptedPrompts prompts;
+    QStringList opened;
+    ScopedModalHook hook([&opened](QDialog& dialog) -> int {
+      opened << QString::fromLatin1(dialog.metaObject()->className());
+      if (auto* load = qobject_cast<CLoadCacheFileDlg*>(&dialog)) {
+        QSignalSpy finished(load, &CLoadCacheFileDlg::DownloadFinished);
+        load->show();
+        if (finished.isEmpty()) (void)finished.wait(kWaitMs);
+        return load->result();
+      }
+      return QDialog::Rejected;
+    });
+    CLoadCacheFileDlg load(settings, prompts, kMissing);
+    QVERIFY(!load.Run());
+    QCOMPARE(opened, QStringList({"lx::gui::CLoadCacheFileDlg"}));  // and no request dialog
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    QVERIFY(prompts.messages[0].find("WebSiteUrl") != std::string::npos);
+
+    CUpdateCheckDlg update(settings, prompts, true);
+    QSignalSpy finished(&update, &CUpdateCheckDlg::CheckFinished);
+    update.show();
+    QVERIFY(finished.wait(kWaitMs));
+    QVERIFY(update.MessageLine()->text().contains("UpdateCheckUrl"));
+    QCOMPARE(update.RemoteField()->text(), QStringLiteral("Unknown"));
   }
 
   void VideoTimeTexts() {
