@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstdlib>
@@ -30,13 +31,16 @@
 #include "dialogs/online/show_vhf_data_dlg.h"
 #include "dialogs/online/show_video_ext_dlg.h"
 #include "dialogs/online/update_check_dlg.h"
+#include "engine/engine.h"
 #include "gui_tests.h"
 #include "online/feedback_mail.h"
 #include "online/video_help.h"
 #include "platform/paths.h"
 #include "scripted_prompts.h"
 #include "shell/app.h"
+#include "shell/device_browser.h"
 #include "shell/main_window.h"
+#include "shell/shell_tree.h"
 #include "storage/setting_keys.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
@@ -394,6 +398,30 @@ class OnlineDialogTest : public QObject {
     QVERIFY(finished.wait(kWaitMs));
     QVERIFY(update.MessageLine()->text().contains("UpdateCheckUrl"));
     QCOMPARE(update.RemoteField()->text(), QStringLiteral("Unknown"));
+  }
+
+  // The frame's commands and the status bar's messages pane open their dialogs.
+  void FrameCommandsOpenTheirDialogs() {
+    SettingsStore settings = SettingsStore::ForCurrentUser();
+    CLorvexandrinEngine engine{settings};
+    lx::test::ScriptedPrompts prompts;
+    NoDeviceBrowser devices;
+    CMainFrame frame{engine, prompts, devices};
+    frame.showClosingDialog = false;
+    QStringList opened;
+    QString cachePath;
+    ScopedModalHook hook([&](QDialog& dialog) -> int {
+      opened << QString::fromLatin1(dialog.metaObject()->className()).section("::", -1);
+      if (auto* load = qobject_cast<CLoadCacheFileDlg*>(&dialog)) cachePath = load->CachePath();
+      return QDialog::Rejected;
+    });
+    frame.RunCommand(kCmdVisualHelpRename);
+    frame.RunCommand(kCmdCheckUpdate);
+    frame.RunCommand(kCmdFeedback);
+    frame.MessagesPane()->click();
+    QCOMPARE(opened, QStringList({"CLoadCacheFileDlg", "CUpdateCheckDlg", "CSendFeedbackDlg", "CLXWelcomeDlg"}));
+    QVERIFY(cachePath.endsWith("/VisualHelp/Lorvexandrin40_RibbonRename.flv"));
+    QVERIFY(prompts.messages.empty());  // a cancelled feedback says no thanks
   }
 
   void VideoTimeTexts() {
