@@ -95,9 +95,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LX_PROJECT_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Qt Multimedia cannot make a media player without the GStreamer base plugins; the good
-# plugins play the help videos, the Wayland plugin lets Qt run natively under Wayland.
+# plugins and libav (the Flash video decoders) play the help videos, the Wayland plugin
+# lets Qt run natively under Wayland.
 if(LX_BUILD_GUI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good, qt6-wayland")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good, gstreamer1.0-libav, qt6-wayland")
 endif()
 include(CPack)

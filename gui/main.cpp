@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("org.quorin.Lorvexandrin"));
   // Read after Qt has taken its own options (-platform and the like) out.
   lx::gui::StartupOptions options;
+  options.welcomeAtStart = true;
   const QStringList arguments = QApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     if (arguments[i] == QStringLiteral("--log-stderr"))

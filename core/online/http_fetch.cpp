@@ -41,6 +41,11 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
   return t->result->tooLarge ? 0 : length;
 }
 
+int OnTransferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  return t->options->cancel && t->options->cancel->load() ? 1 : 0;
+}
+
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -80,6 +85,11 @@ HttpResult HttpFetch(const std::string& url, const HttpOptions& options, const H
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnWrite);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  if (options.cancel) {
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
 
   CURLcode code = curl_easy_perform(curl);
   long status = 0;
@@ -89,6 +99,7 @@ HttpResult HttpFetch(const std::string& url, const HttpOptions& options, const H
   // Stopping at the size bound is our own doing, not a failed transfer.
   if (code == CURLE_WRITE_ERROR && result.tooLarge && !transfer.stoppedBySink) code = CURLE_OK;
   result.error = code;
+  result.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
   if (code != CURLE_OK) result.errorText = curl_easy_strerror(code);
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);

@@ -3,6 +3,7 @@
 // download can be written to a file and its progress shown as it arrives.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,8 @@ struct HttpOptions {
   long totalTimeoutMs = 0;      // whole transfer; 0 for no limit (a stall still ends it)
   long stallTimeoutMs = 30000;  // no byte for this long ends the transfer
   std::uint64_t maxBytes = 0;   // 0 for no limit
+  // Set by another thread to end the transfer (a user who cancels a download).
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpResult {
@@ -22,7 +25,8 @@ struct HttpResult {
   long status = 0;          // HTTP status code
   int error = 0;            // libcurl's code, 0 when the transfer completed
   std::string errorText;
-  bool tooLarge = false;  // the body passed maxBytes; the transfer was stopped there
+  bool tooLarge = false;   // the body passed maxBytes; the transfer was stopped there
+  bool cancelled = false;  // ended through HttpOptions::cancel
   std::uint64_t bytes = 0;
 };
 

@@ -105,6 +105,7 @@ void CUpdateCheck::Check(int urlResourceId, bool force) {
   status = 0;
   notConfigured = false;
   notConfiguredMessage.clear();
+  connectFailed = false;
 
   std::uint32_t noUpdateCheck = settings_.FindNumber(setting::kNoUpdateCheck).value_or(0);
   auto currentVersion = settings_.FindNumber(setting::kCurrentVersion);
@@ -146,6 +147,7 @@ void CUpdateCheck::Check(int urlResourceId, bool force) {
                             kAppTitle);
     return;
   }
+  connectFailed = !result.opened;
   // Only a real answer counts: an error page of the server is not a version file.
   if (result.opened && result.status == 200 && result.error == 0 && !body.empty()) {
     VersionFileData data = ParseVersionFile(body);

@@ -49,6 +49,9 @@ class CUpdateCheck {
   // Set when the version file's address is not configured; the check then did nothing.
   bool notConfigured = false;
   std::string notConfiguredMessage;
+  // Set when no server answered at all: the closest this system has to
+  // "no Internet connection", which it cannot ask for directly.
+  bool connectFailed = false;
 
   // The update dialog's texts for the last result.
   std::string LocalVersionText() const { return FormatVersionText(localHigh, localLow); }

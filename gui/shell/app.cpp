@@ -6,13 +6,19 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include "base/log.h"
+#include "base/prompts.h"
 #include "base/version.h"
+#include "common/background_task.h"
 #include "details_view/details_view_hookup.h"
 #include "devices/portable_device_backend.h"
 #include "dialogs/app/select_path_dlg.h"
+#include "dialogs/online/deferred_prompts.h"
 #include "engine/engine.h"
+#include "online/update_check.h"
+#include "online/video_help.h"
 #include "platform/paths.h"
 #include "rename/source_tree.h"
 #include "rename_view/rename_file_view.h"
@@ -49,7 +55,41 @@ CLorvexandrinApp::~CLorvexandrinApp() {
   database_.reset();
 }
 
-bool CLorvexandrinApp::RunAutomaticUpdateCheck() { return false; }
+void CLorvexandrinApp::StartAutomaticUpdateCheck() {
+  if (automaticCheck_) return;
+  // The worker reads and writes the settings files through its own store.
+  auto store = std::make_shared<SettingsStore>(settings_->RootFolder());
+  auto deferred = std::make_shared<DeferredPrompts>();
+  automaticCheck_ = std::make_shared<CUpdateCheck>(*store, deferred.get());
+  auto check = automaticCheck_;
+  RunInBackground(
+      this, [store, deferred, check] { check->Check(kUpdateUrlResource, false); },
+      [this, store, deferred] {
+        automaticCheckDone_ = true;
+        deferred->ShowKept(*activePrompts_);
+        // Before the end of start-up the dialog waits for its place in the sequence.
+        if (startupComplete_ && automaticCheck_->status == 1) frame_->ShowStartupUpdate(*automaticCheck_);
+      });
+}
+
+void CLorvexandrinApp::StartVideoDataRefresh() {
+  auto store = std::make_shared<SettingsStore>(settings_->RootFolder());
+  auto deferred = std::make_shared<DeferredPrompts>();
+  auto table = std::make_shared<VideoTable>();
+  RunInBackground(
+      this,
+      [store, deferred, table] {
+        // Without the site's address only the local list is read.
+        if (store->GetText(setting::kWebSiteUrl).empty())
+          LoadVideoFileData(VideoDataFilePath(*store), *table, deferred.get());
+        else
+          RefreshVideoData(*store, *table, deferred.get());
+      },
+      [this, deferred, table] {
+        ProgramVideoTable() = *table;
+        deferred->ShowKept(*activePrompts_);
+      });
+}
 
 void CLorvexandrinApp::Wait(int ms) {
   QElapsedTimer timer;
@@ -82,6 +122,7 @@ bool CLorvexandrinApp::InitInstance() {
   paneSink_ = std::make_unique<OutputPaneLogSink>(frame_->OutputPane());
   attached_.push_back(std::make_unique<ScopedLogSink>(*paneSink_));
   engine_->LoadEngineSettings(true);
+  StartVideoDataRefresh();
   TakeOpenPath();
 
   frame_->SetToolTipsShown(settings_->GetNumber(setting::kShowToolTips) != 0);
@@ -107,7 +148,7 @@ bool CLorvexandrinApp::InitInstance() {
 
   splash_ = new CSplashScreenDlg;
   splash_->countdown = options_.splashCountdown;
-  splash_->SetFirstTickAction([this] { newerVersionFound_ = RunAutomaticUpdateCheck(); });
+  splash_->SetFirstTickAction([this] { StartAutomaticUpdateCheck(); });
   if (QScreen* screen = QApplication::primaryScreen())
     splash_->move(screen->availableGeometry().center() - splash_->rect().center());
   splash_->show();
@@ -128,8 +169,7 @@ bool CLorvexandrinApp::InitInstance() {
   delete splash_;
   splash_ = nullptr;
 
-  // The update dialog of a newer release belongs to the online services.
-  (void)newerVersionFound_;
+  if (automaticCheckDone_ && automaticCheck_->status == 1) frame_->ShowStartupUpdate(*automaticCheck_);
 
   startupComplete_ = true;
   const std::string placement = settings_->GetText(setting::kWindowPlacement);
@@ -142,6 +182,8 @@ bool CLorvexandrinApp::InitInstance() {
   frame_->show();
   frame_->ShowRenameView(true);
   ShowOpenedPath();
+  if (options_.welcomeAtStart && settings_->FindNumber(setting::kShowWelcomeScreen).value_or(1) == 1)
+    QTimer::singleShot(options_.welcomeDelayMs, frame_.get(), &CMainFrame::ShowWelcome);
   return true;
 }
 

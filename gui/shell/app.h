@@ -12,6 +12,7 @@
 
 namespace lx {
 class CSQLite;
+class CUpdateCheck;
 class DeviceEventSource;
 class LorvexandrinDatabase;
 class Prompts;
@@ -40,6 +41,8 @@ struct StartupOptions {
   DeviceBrowser* devices = nullptr;               // default: no devices
   lx::Prompts* prompts = nullptr;                 // default: the program's dialogs
   lx::DeviceEventSource* deviceEvents = nullptr;  // default: udev
+  bool welcomeAtStart = false;                    // the program sets it; tests open the welcome themselves
+  int welcomeDelayMs = 250;                       // after the main window is shown
 };
 
 class CLorvexandrinApp : public QObject {
@@ -62,9 +65,11 @@ class CLorvexandrinApp : public QObject {
   // Splash texts in the order they were shown (for diagnostics and tests).
   const QStringList& SplashSteps() const { return splashSteps_; }
 
-  // The automatic update check of the first splash tick. It is not built yet:
-  // reports that no newer version was found.
-  bool RunAutomaticUpdateCheck();
+  // The automatic update check of the first splash tick, off the GUI thread.
+  // A newer version shows the update dialog at the end of start-up, or when
+  // the answer comes after that.
+  void StartAutomaticUpdateCheck();
+  bool AutomaticCheckDone() const { return automaticCheckDone_; }
 
  signals:
   // Emitted with the splash once it is on screen.
@@ -77,6 +82,8 @@ class CLorvexandrinApp : public QObject {
   // Selects and opens the source folder in the folder tree, and the opened file's row.
   void ShowOpenedPath();
   void SplashStatus(const QString& text);
+  // Loads the help video list and, once a day, fetches a new one, off the GUI thread.
+  void StartVideoDataRefresh();
   void Wait(int ms);
 
   StartupOptions options_;
@@ -95,7 +102,8 @@ class CLorvexandrinApp : public QObject {
   QStringList splashSteps_;
   QString openFolder_;  // the folder of options_.openPath, when it named one
   QString openFile_;    // the file name of options_.openPath, when it named a file
-  bool newerVersionFound_ = false;
+  std::shared_ptr<CUpdateCheck> automaticCheck_;
+  bool automaticCheckDone_ = false;
   bool startupComplete_ = false;
 };
 

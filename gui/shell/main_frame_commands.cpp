@@ -3,14 +3,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QStatusBar>
-#include <QUrl>
 
 #include "base/prompts.h"
 #include "base/version.h"
 #include "common/app_titles.h"
 #include "common/modal_hook.h"
+#include "common/web_page.h"
 #include "dialogs/app/about_box.h"
 #include "dialogs/app/update_img_rotation_dlg.h"
 #include "engine/engine.h"
@@ -22,16 +21,20 @@
 
 namespace lx::gui {
 
-namespace {
-constexpr const char* kProductPage = "/applications/lorvexandrin/lorvexandrin.php";
-}  // namespace
-
 const std::vector<CommandSpec>& MainFrameCommands() {
   static const std::vector<CommandSpec> commands = {
       {kCmdExit, "Exit", "application-exit", "exit", false},
       {kCmdClose, "Close Lorvexandrin", "window-close", "close", false},
       {kCmdAbout, "About Lorvexandrin 4.1", "help-about", "about", false},
       {kCmdWebPage, "Lorvexandrin on Quorin", "applications-internet", "web", false},
+      {kCmdCheckUpdate, "Check for Update", "system-software-update", "web", false},
+      {kCmdDonationPage, "Donate to Quorin", "emblem-favorite", "web", false},
+      {kCmdFeedback, "Give Feedback and Support", "mail-send", "messages", false},
+      {kCmdVisualHelpHome, "Visual Help", "help-contents", "about", false},
+      {kCmdVisualHelpRename, "Visual Help", "help-contents", "about", false},
+      {kCmdVisualHelpDetails, "Visual Help", "help-contents", "about", false},
+      {kCmdVisualHelpOptions, "Visual Help", "help-contents", "about", false},
+      {kCmdVisualHelpView, "Visual Help", "help-contents", "about", false},
       {kCmdStatusBarToggle, "Status  Bar Display", nullptr, "status_bar", true},
       {kCmdStatusBarShow, "Show the Status bar", nullptr, "status_bar", false},
       {kCmdStatusBarHide, "Hide the Status Bar", nullptr, "status_bar", false},
@@ -53,6 +56,23 @@ const std::vector<CommandSpec>& MainFrameCommands() {
       {kCmdStyleDesktop, "Win&dows 7", nullptr, nullptr, true},
   };
   return commands;
+}
+
+const char* RibbonHelpVideo(int commandId) {
+  switch (commandId) {
+    case kCmdVisualHelpHome:
+      return "Lorvexandrin40_RibbonHome.flv";
+    case kCmdVisualHelpRename:
+      return "Lorvexandrin40_RibbonRename.flv";
+    case kCmdVisualHelpDetails:
+      return "Lorvexandrin40_RibbonDetails.flv";
+    case kCmdVisualHelpOptions:
+      return "Lorvexandrin40_RibbonOptions.flv";
+    case kCmdVisualHelpView:
+      return "Lorvexandrin40_RibbonView.flv";
+    default:
+      return "";
+  }
 }
 
 void CMainFrame::BuildCommands() {
@@ -88,6 +108,18 @@ void CMainFrame::BuildCommands() {
                    QStringLiteral("\n\nRemove every Line of the Application Log."));
   commands_.SetTip(kCmdToolTipsToggle, QStringLiteral("Help ToolTip Display"),
                    QStringLiteral("\n\nShow or Hide these Information ToolTips."));
+  commands_.SetTip(kCmdCheckUpdate, QStringLiteral("Check for Lorvexandrin Update"),
+                   QStringLiteral("\n\nForce the Check for an Update on the Quorin Web Site.") +
+                       QStringLiteral("\n\nNote:") +
+                       QStringLiteral("\nExcept if Explicitely disabled, %1 checks itself for existing update once a "
+                                      "month...")
+                           .arg(AppTitle()));
+  commands_.SetTip(kCmdFeedback, QStringLiteral("Give Feedback and Support"),
+                   QStringLiteral("\n\nSend your Feedback or a Support Request to Quorin by Mail."));
+  for (int id :
+       {kCmdVisualHelpHome, kCmdVisualHelpRename, kCmdVisualHelpDetails, kCmdVisualHelpOptions, kCmdVisualHelpView})
+    commands_.SetTip(id, QStringLiteral("Visual Help"),
+                     QStringLiteral("\n\nPlay the Help Video of this Ribbon Category."));
   commands_.SetTip(kCmdClose, QStringLiteral("Close Lorvexandrin"), QStringLiteral("\n\nClose %1.").arg(AppTitle()));
 }
 
@@ -124,7 +156,26 @@ void CMainFrame::RunCommand(int id) {
       ShowAbout();
       return;
     case kCmdWebPage:
-      OpenWebPage(kProductPage);
+      OpenWebPage(kProductPagePath);
+      return;
+    case kCmdDonationPage:
+      OpenWebPage(kDonationPagePath);
+      return;
+    case kCmdCheckUpdate:
+      CheckForUpdate();
+      return;
+    case kCmdFeedback:
+      GiveFeedback();
+      return;
+    case kCmdVisualHelpHome:
+    case kCmdVisualHelpRename:
+    case kCmdVisualHelpDetails:
+    case kCmdVisualHelpOptions:
+    case kCmdVisualHelpView:
+      PlayHelpVideo(this, RibbonHelpVideo(id));
+      return;
+    case kStatusMessages:
+      ShowWelcome();
       return;
     case kCmdStatusBarToggle:
       statusBar()->setVisible(statusBar()->isHidden());
@@ -188,19 +239,9 @@ void CMainFrame::RunCommand(int id) {
   UpdateCommandStates();
 }
 
-void CMainFrame::OpenWebPage(const std::string& pagePath) {
-  const std::string site = engine_.Settings().GetText(setting::kWebSiteUrl);
-  if (site.empty()) {
-    prompts_.ShowMessage("The address of the Quorin web site is not configured (setting \"WebSiteUrl\").", kAppTitle);
-    return;
-  }
-  QString url = QString::fromStdString(site);
-  while (url.endsWith('/')) url.chop(1);
-  if (!QDesktopServices::openUrl(QUrl(url + QString::fromStdString(pagePath))))
-    prompts_.ShowMessage("An Error Occured Starting your Web Browser \n", kAppTitle);
-}
+void CMainFrame::OpenWebPage(const std::string& pagePath) { gui::OpenWebPage(engine_.Settings(), prompts_, pagePath); }
 
-void CMainFrame::ShowAbout() { ShowAboutBox(this); }
+void CMainFrame::ShowAbout() { ShowAboutBox(engine_.Settings(), this); }
 
 void CMainFrame::ShowDatabaseInfo() {
   if (databaseInfo_) {

@@ -14,6 +14,14 @@ enum CommandId : int {
   kCmdClose = 32792,
   kCmdAbout = 32777,
   kCmdWebPage = 32791,
+  kCmdCheckUpdate = 32775,
+  kCmdDonationPage = 32839,
+  kCmdFeedback = 32850,
+  kCmdVisualHelpHome = 32899,
+  kCmdVisualHelpRename = 32895,
+  kCmdVisualHelpDetails = 32896,
+  kCmdVisualHelpOptions = 32897,
+  kCmdVisualHelpView = 32898,
   kCmdStatusBarToggle = 32840,
   kCmdStatusBarShow = 59393,
   kCmdStatusBarHide = 32804,
@@ -41,5 +49,8 @@ enum CommandId : int {
 
 // Texts, icons and check boxes of the frame's commands, the visual styles last.
 const std::vector<CommandSpec>& MainFrameCommands();
+
+// The help video of a ribbon category's "Visual Help" command; empty for other ids.
+const char* RibbonHelpVideo(int commandId);
 
 }  // namespace lx::gui

@@ -21,6 +21,7 @@
 #include "common/command_table.h"
 #include "common/icons.h"
 #include "common/message_boxes.h"
+#include "common/web_page.h"
 #include "devices/device_notifications.h"
 #include "engine/engine.h"
 #include "engine/window_placement.h"
@@ -62,6 +63,7 @@ CMainFrame::CMainFrame(CLorvexandrinEngine& engine, Prompts& prompts, DeviceBrow
   setCentralWidget(views_);
 
   BuildCommands();
+  InstallHelpVideoPlayer();
   BuildRibbon();
   BuildStatusBar();
   BuildPanes();
@@ -98,6 +100,7 @@ void CMainFrame::BuildRibbon() {
   CRibbonGroup* homePanes = ribbon_->AddGroup(home, QStringLiteral("Display"));
   homePanes->AddLarge(Command(kCmdImagePreview));
   dropdown(homePanes->AddLarge(Command(kCmdOutputPaneToggle)), {kCmdOutputPaneShow, kCmdOutputPaneHide});
+  ribbon_->AddGroup(home, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpHome));
   ribbon_->FinishCategory(home);
 
   const int rename = ribbon_->AddCategory(QStringLiteral("Photo Rename"));
@@ -106,6 +109,7 @@ void CMainFrame::BuildRibbon() {
   preview->AddLarge(Command(kCmdRotateImageView));
   CRibbonGroup* log = ribbon_->AddGroup(rename, QStringLiteral("Log"));
   log->AddLarge(Command(kCmdResetLog));
+  ribbon_->AddGroup(rename, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpRename));
   ribbon_->FinishCategory(rename);
 
   const int details = ribbon_->AddCategory(QStringLiteral("Photo Details"));
@@ -113,6 +117,7 @@ void CMainFrame::BuildRibbon() {
   orientation->AddLarge(Command(kCmdRotateImageView));
   orientation->AddSmall(Command(kCmdAutoRotate));
   orientation->AddSmall(Command(kCmdKeepOrientation));
+  ribbon_->AddGroup(details, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpDetails));
   ribbon_->FinishCategory(details);
 
   const int options = ribbon_->AddCategory(QStringLiteral("Options"));
@@ -121,6 +126,7 @@ void CMainFrame::BuildRibbon() {
   CRibbonGroup* rotation = ribbon_->AddGroup(options, QStringLiteral("Image Rotation"));
   rotation->AddSmall(Command(kCmdAutoRotate));
   rotation->AddSmall(Command(kCmdKeepOrientation));
+  ribbon_->AddGroup(options, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpOptions));
   ribbon_->FinishCategory(options);
 
   const int view = ribbon_->AddCategory(QStringLiteral("View"));
@@ -139,12 +145,16 @@ void CMainFrame::BuildRibbon() {
   styleButton->setPopupMode(QToolButton::InstantPopup);
   CRibbonGroup* logView = ribbon_->AddGroup(view, QStringLiteral("Log"));
   logView->AddLarge(Command(kCmdResetLog));
+  ribbon_->AddGroup(view, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpView));
   ribbon_->FinishCategory(view);
 
   const int helpCat = ribbon_->AddCategory(QStringLiteral("Help"));
   CRibbonGroup* about = ribbon_->AddGroup(helpCat, QStringLiteral("Lorvexandrin"));
   about->AddLarge(Command(kCmdAbout));
   about->AddLarge(Command(kCmdWebPage));
+  CRibbonGroup* online = ribbon_->AddGroup(helpCat, QStringLiteral("Online"));
+  online->AddLarge(Command(kCmdCheckUpdate));
+  online->AddLarge(Command(kCmdFeedback));
   ribbon_->FinishCategory(helpCat);
 
   connect(ribbon_, &CRibbonBar::CategoryActivated, this, &CMainFrame::OnCategoryActivated);
@@ -155,7 +165,8 @@ void CMainFrame::BuildStatusBar() {
   bar->setObjectName("StatusBar");
   linkPane_ = new QLabel(bar);
   linkPane_->setObjectName("LinkPane");
-  linkPane_->setOpenExternalLinks(true);
+  // Opened by the program, so that a browser that does not start gets its message.
+  connect(linkPane_, &QLabel::linkActivated, this, [this](const QString& url) { OpenWebAddress(url, prompts_); });
   const std::string site = engine_.Settings().GetText(setting::kWebSiteUrl);
   if (!site.empty()) {
     const QString url = QString::fromStdString(site);
@@ -184,8 +195,11 @@ void CMainFrame::BuildStatusBar() {
   connect(aboutPane_, &QToolButton::clicked, this, &CMainFrame::ShowAbout);
   bar->addPermanentWidget(aboutPane_);
 
-  messagesPane_ = new QLabel(FullTitle() + QStringLiteral(" Messages"), bar);
+  messagesPane_ = new QToolButton(bar);
+  messagesPane_->setText(FullTitle() + QStringLiteral(" Messages"));
   messagesPane_->setObjectName("MessagesPane");
+  messagesPane_->setAutoRaise(true);
+  connect(messagesPane_, &QToolButton::clicked, this, &CMainFrame::ShowWelcome);
   bar->addPermanentWidget(messagesPane_);
 }
 

@@ -18,6 +18,7 @@ class QStackedWidget;
 class QToolButton;
 
 namespace lx {
+class CUpdateCheck;
 class CLorvexandrinEngine;
 class DeviceEventSource;
 class DeviceNotifications;
@@ -50,6 +51,15 @@ class CMainFrame : public QMainWindow {
   QWidget* ActiveView() const;
   QAction* Command(int id) const { return commands_.Get(id); }
   QToolButton* DatabasePane() const { return databasePane_; }
+
+  // main_frame_online.cpp: the online services and the first contact.
+  // The update dialog with the automatic check's result; its check box is then stored.
+  void ShowStartupUpdate(const CUpdateCheck& check);
+  void CheckForUpdate();
+  void GiveFeedback();
+  void ShowWelcome();
+  void ShowVideoData();
+  QToolButton* MessagesPane() const { return messagesPane_; }
 
   // Views creation: called by start-up once the frame exists.
   void AttachViews(CRenameViewPage* renameView, CDetailsViewPage* detailsView);
@@ -112,6 +122,7 @@ class CMainFrame : public QMainWindow {
   void BuildPanes();
   void OnCategoryActivated(const QString& name);
   void OpenWebPage(const std::string& pagePath);
+  void InstallHelpVideoPlayer();
   void ShowAbout();
   void ShowDatabaseInfo();
   void ChooseRotation();
@@ -134,7 +145,7 @@ class CMainFrame : public QMainWindow {
   QLabel* linkPane_ = nullptr;
   QToolButton* databasePane_ = nullptr;
   QToolButton* aboutPane_ = nullptr;
-  QLabel* messagesPane_ = nullptr;
+  QToolButton* messagesPane_ = nullptr;
   bool toolTips_ = true;
   bool outputShown_ = true;
   bool previewFlag_ = true;

@@ -119,6 +119,7 @@ TEST_F(UpdateCheckTest, NoAnswerMeansNoResultButTheTimeMovesOn) {
   EXPECT_EQ(notFound->status, 0);  // an error page is not a version file
   EXPECT_EQ(notFound->RemoteVersionText(), "Unknown");
   EXPECT_EQ(notFound->MessageLine(), " ");
+  EXPECT_FALSE(notFound->connectFailed);  // a server answered
   EXPECT_EQ(settings.FindNumber("LastCheckTime").value_or(0), static_cast<std::uint32_t>(kNow));
 
   std::remove(web.File("version/lorvexandrin_version.txt.status").c_str());
@@ -130,6 +131,7 @@ TEST_F(UpdateCheckTest, NoAnswerMeansNoResultButTheTimeMovesOn) {
   auto unreachable = Run(true, kNow + 9);
   EXPECT_EQ(unreachable->status, 0);
   EXPECT_EQ(unreachable->RemoteVersionText(), "Unknown");
+  EXPECT_TRUE(unreachable->connectFailed);
   EXPECT_EQ(settings.FindNumber("LastCheckTime").value_or(0), static_cast<std::uint32_t>(kNow + 9));
 }
 

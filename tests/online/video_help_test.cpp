@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <chrono>
 
 #include "base/log.h"
@@ -246,6 +249,24 @@ TEST_F(VideoWebTest, HttpStatusMessagesAndStalls) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(DownloadVideo(settings, table, "Slow.flv", &prompts, {}, options.http, path));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+
+  // A user who cancels: a stalled transfer ends on the flag, not on its time-outs.
+  std::atomic<bool> cancel{false};
+  HttpOptions cancellable = options.http;
+  cancellable.stallTimeoutMs = 60000;
+  cancellable.totalTimeoutMs = 0;
+  cancellable.cancel = &cancel;
+  std::thread user([&cancel] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    cancel = true;
+  });
+  HttpResult cancelled = HttpFetch(JoinUrl(settings.GetText("WebSiteUrl"),
+                                           "applications/lorvexandrin/visualhelp/"
+                                           "Slow.flv"),
+                                   cancellable, [](long, const char*, size_t) { return true; });
+  user.join();
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_NE(cancelled.error, 0);
 
   prompts.messages.clear();
   EXPECT_FALSE(DownloadVideo(settings, table, "../escape.flv", &prompts, {}, options.http, path));

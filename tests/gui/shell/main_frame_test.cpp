@@ -159,7 +159,7 @@ class MainFrameTest : public QObject {
       QVERIFY(f.frame.Command(kCmdKeepOrientation)->isChecked());
       f.frame.RunCommand(kCmdAbout);
     }
-    QCOMPARE(shown, QStringList({"lx::gui::CUpdateImgRotationDlg", "QMessageBox"}));
+    QCOMPARE(shown, QStringList({"lx::gui::CUpdateImgRotationDlg", "lx::gui::CAboutDlg"}));
     QCOMPARE(helpVideo, std::string("Lorvexandrin40_UpdateRotationDlg.flv"));
     // A cancelled dialog changes nothing.
     ScopedModalHook cancel([](QDialog& dialog) -> int {
