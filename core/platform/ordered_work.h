@@ -15,11 +15,12 @@
 
 namespace lx {
 
-// Workers for reading files: the machine's cores, at least 2 (a read waits on
-// the disk as much as it computes) and at most 8.
+// Workers for reading files: two per core, at least 4 and at most 8. A read
+// from a memory card or a network share mostly waits, and more reads in
+// flight hide that wait; from the page cache the extra threads cost next to nothing.
 inline int DefaultReadWorkers() {
   const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(cores, 2u, 8u));
+  return static_cast<int>(std::clamp(cores * 2, 4u, 8u));
 }
 
 // Calls produce(i) for i in 0..count-1 on up to `workers` threads and
