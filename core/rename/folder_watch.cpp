@@ -235,8 +235,10 @@ void FolderWatch::WatchSourceFolder(int notifyFd, std::shared_ptr<Tree> tree, Se
           continue;
         }
         // A sub-folder moved away or renamed takes its files with it; an
-        // emptied one deleted changes nothing its files did not report.
-        if (action != FolderActionRemoved || (e->mask & IN_MOVED_FROM)) return report(action);
+        // emptied one deleted, or one whose times changed, changes no file.
+        if (action == FolderActionRenamedOld || action == FolderActionRenamedNew ||
+            (action == FolderActionRemoved && (e->mask & IN_MOVED_FROM)))
+          return report(action);
         continue;
       }
       if (!filter.Matches(e->name)) continue;

@@ -240,10 +240,23 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
   for (const std::string& sub : listing.unreadable)
     LogFormat("Folder '%s' Skipped: it Cannot be Read ...", (root + sub).c_str());
 
+  // Backups and copies go below the rename path, which may lie in the tree
+  // (the default "Backup/" and "Target/" folders do): they are not photos to
+  // rename again.
+  std::string renameSub;
+  const std::string renameFolder = renamePath.empty() ? std::string() : WithTrailingSlash(renamePath);
+  if (engine_.renameType != SimpleRename && renameFolder.size() > root.size() &&
+      renameFolder.compare(0, root.size(), root) == 0) {
+    renameSub = renameFolder.substr(root.size());
+    if (std::find(listing.folders.begin(), listing.folders.end(), renameSub) != listing.folders.end())
+      LogFormat("Folder '%s' Skipped: it is the Rename Path ...", renameFolder.c_str());
+  }
   std::vector<const FolderTreeListing::File*> files;
   files.reserve(listing.files.size());
-  for (const auto& file : listing.files)
+  for (const auto& file : listing.files) {
+    if (!renameSub.empty() && file.subFolder.compare(0, renameSub.size(), renameSub) == 0) continue;
     if (filter.Matches(file.name)) files.push_back(&file);
+  }
   const int total = static_cast<int>(files.size());
   rows_.reserve(files.size());
 

@@ -109,6 +109,14 @@ TEST_F(SubFolders, ListsFolderByFolderWithTheCounterRunningOn) {
     EXPECT_TRUE(Contains(log.Lines(), "Folder '" + photos.File("locked") + "/' Skipped: it Cannot be Read"));
   }
 
+  // The rename path inside the tree holds the run's copies: never listed as photos to rename.
+  engine.renameType = TargetRename;
+  engine.renamePath = photos.File("2024") + "/";
+  list.ReReadFolder = true;
+  ASSERT_TRUE(list.RefreshList(RunList));
+  EXPECT_EQ(Column(ColumnCurrentName), (std::vector<std::string>{"a.jpg", "b.jpg", "2023/c.jpg"}));
+  engine.renameType = SimpleRename;
+
   // The depth limit, and the folder alone when sub-folders are off.
   engine.subFolderMaxDepth = 1;
   list.ReReadFolder = true;
