@@ -247,7 +247,7 @@ class RenameOptionsTest : public QObject {
     QVERIFY(f.view->Command(ID_INCLUDE_SUB_FOLDERS)->isChecked());
     QCOMPARE(f.view->Model().RowCount(), 3);
     QCOMPARE(f.view->Model().ColumnText(2, 0), std::string("2024/06/IMG_0009.jpg"));
-    SaveScreenshot(f.view, "CRenameFileViewSubFolders");
+    SaveScreenshot(f.view.get(), "CRenameFileViewSubFolders");
     f.view->RunCommand(ID_INCLUDE_SUB_FOLDERS);
     QCOMPARE(f.settings.FindNumber(setting::kIncludeSubFolders), std::optional<std::uint32_t>(0));
     QCOMPARE(f.view->Model().RowCount(), 2);
