@@ -24,6 +24,7 @@
 #include "gui_tests.h"
 #include "photo_factory.h"
 #include "rename_view/rename_list_ctrl.h"
+#include "rename_view/thumbnails.h"
 #include "rename_view_world.h"
 
 namespace lx::gui::test {
@@ -247,6 +248,7 @@ class RenameOptionsTest : public QObject {
     QVERIFY(f.view->Command(ID_INCLUDE_SUB_FOLDERS)->isChecked());
     QCOMPARE(f.view->Model().RowCount(), 3);
     QCOMPARE(f.view->Model().ColumnText(2, 0), std::string("2024/06/IMG_0009.jpg"));
+    f.view->Thumbnails().WaitForAll();
     SaveScreenshot(f.view.get(), "CRenameFileViewSubFolders");
     f.view->RunCommand(ID_INCLUDE_SUB_FOLDERS);
     QCOMPARE(f.settings.FindNumber(setting::kIncludeSubFolders), std::optional<std::uint32_t>(0));
