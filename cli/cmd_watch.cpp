@@ -51,7 +51,10 @@ struct FdCloser {
 int RunWatchCommand(CliContext& ctx, const Args& args) {
   ArgList parsed(args);
   std::string error;
-  if (!parsed.Parse({}, {"header"}, error)) return ctx.Usage(error);
+  if (!parsed.Parse({"max-depth"}, {"header", "recursive"}, error)) return ctx.Usage(error);
+  std::optional<bool> recursive;
+  std::optional<int> maxDepth;
+  if (int status = ReadSubFolderOptions(ctx, parsed, recursive, maxDepth); status >= 0) return status;
   if (parsed.Positionals().size() != 1) return ctx.Usage("watch needs one folder: watch DIR");
   const std::string folder = WithTrailingSlash(parsed.Positionals()[0]);
   if (!FolderExists(folder)) return ctx.Refuse("Directory '" + parsed.Positionals()[0] + "' Not Found !!!");
@@ -75,6 +78,7 @@ int RunWatchCommand(CliContext& ctx, const Args& args) {
   // Watching a folder from a terminal leaves the desktop program's source folder alone.
   ctx.Settings().KeepInMemory(RunOptionSettings());
   CLorvexandrinEngine& engine = ctx.Engine(true);
+  ApplySubFolderOptions(ctx, recursive, maxDepth);
   engine.sourceKind = SourceKind::Folder;
   engine.sourcePath = folder;
   if (engine.renamePath.empty()) engine.renamePath = folder;

@@ -26,6 +26,9 @@ const char* const kListOptions =
     "  --yes                      confirm requests such as creating the target folder\n"
     "  --sort COLUMN[:desc]       current, new, file-date, exif-date, comments (or 0-4)\n"
     "  --device NAME/FOLDER/...   a folder of a camera or phone instead of DIR\n"
+    "  --recursive                the sub-folders too, folder by folder (links to folders are\n"
+    "                             not followed); each file is renamed in its own folder\n"
+    "  --max-depth N              sub-folders down to N levels below DIR (0: DIR alone)\n"
     "  --save                     store the options as the desktop program does; without it\n"
     "                             they apply to this run only and the settings stay as they are\n";
 
@@ -102,10 +105,11 @@ const std::map<std::string, std::string>& Helps() {
       {"counter", TableHelp("Usage: lorvexandrin-cli counter [get | set N]\n"
                             "The picture counter of %C, read or set (0 to 2147483647).\n",
                             false)},
-      {"watch", TableHelp("Usage: lorvexandrin-cli watch DIR\n"
+      {"watch", TableHelp("Usage: lorvexandrin-cli watch [--recursive] [--max-depth N] DIR\n"
                           "Lists the folder, then prints the log line of every change and the fresh\n"
                           "list until interrupted (Ctrl-C or SIGTERM, exit 0).\n"
-                          "--header applies to the printed lists.\n",
+                          "--header applies to the printed lists; --recursive and --max-depth N list\n"
+                          "and follow the sub-folders too, new ones included.\n",
                           false)},
       {"devices", TableHelp("Usage: lorvexandrin-cli devices\n"
                             "The connected cameras and phones: friendly name, device id.\n")},

@@ -55,32 +55,64 @@ bool MaskUsesDatabase(const std::string& mask) {
 }  // namespace
 
 const std::set<std::string>& ListValueOptions() {
-  static const std::set<std::string> options = {"mask",        "filter",      "suffix",  "type",
-                                                "rename-path", "time-change", "keyword", "keyword-abbr",
-                                                "text",        "sort",        "device",  "select"};
+  static const std::set<std::string> options = {"mask",        "filter",  "suffix",       "type", "rename-path",
+                                                "time-change", "keyword", "keyword-abbr", "text", "sort",
+                                                "device",      "select",  "max-depth"};
   return options;
 }
 
 const std::set<std::string>& ListFlagOptions() {
   static const std::set<std::string> flags = {
-      "case-sensitive", "suffix-original", "no-suffix-original", "yes", "header", "json", "save", "dry-run"};
+      "case-sensitive", "suffix-original", "no-suffix-original", "yes", "header", "json",
+      "save",           "dry-run",         "recursive"};
   return flags;
 }
 
 const std::vector<std::string>& RunOptionSettings() {
   static const std::vector<std::string> names = {
-      setting::kSelectionMask.name,  setting::kRenamingMask.name,   setting::kSourcePath.name,
-      setting::kRenamePath.name,     setting::kRenameType.name,     setting::kDuplicateSuffix.name,
-      setting::kDuplicateFiles.name, setting::kFileTimeChange.name,
+      setting::kSelectionMask.name,     setting::kRenamingMask.name,   setting::kSourcePath.name,
+      setting::kRenamePath.name,        setting::kRenameType.name,     setting::kDuplicateSuffix.name,
+      setting::kDuplicateFiles.name,    setting::kFileTimeChange.name, setting::kIncludeSubFolders.name,
+      setting::kSubFolderMaxDepth.name,
   };
   return names;
+}
+
+int ReadSubFolderOptions(CliContext& ctx, const ArgList& args, std::optional<bool>& recursive,
+                         std::optional<int>& maxDepth) {
+  if (args.Flag("recursive")) recursive = true;
+  if (auto depth = args.Value("max-depth")) {
+    long long value = 0;
+    if (!ParseInt(*depth, 0, kMaxSubFolderDepth, value))
+      return ctx.Usage(StrFormat("--max-depth needs a number of sub-folder levels from 0 to %u (0: the folder alone)",
+                                 static_cast<unsigned>(kMaxSubFolderDepth)));
+    if (value == 0 && recursive) return ctx.Usage("--recursive and --max-depth 0 exclude each other");
+    maxDepth = static_cast<int>(value);
+    recursive = value > 0;
+  }
+  return -1;
+}
+
+void ApplySubFolderOptions(CliContext& ctx, const std::optional<bool>& recursive, const std::optional<int>& maxDepth) {
+  if (!recursive) return;
+  CLorvexandrinEngine& engine = ctx.Engine();
+  SettingsStore& settings = ctx.Settings();
+  engine.includeSubFolders = *recursive;
+  settings.SetNumber(setting::kIncludeSubFolders, *recursive ? 1 : 0);
+  if (*recursive) {
+    // --recursive alone goes all the way down.
+    engine.subFolderMaxDepth = maxDepth.value_or(0);
+    settings.SetNumber(setting::kSubFolderMaxDepth, static_cast<std::uint32_t>(engine.subFolderMaxDepth));
+  }
 }
 
 int ReadListOptions(CliContext& ctx, const ArgList& args, ListOptions& options) {
   // Before the engine is loaded: loading it writes the selection filter back.
   if (!args.Flag("save")) ctx.Settings().KeepInMemory(RunOptionSettings());
+  if (int status = ReadSubFolderOptions(ctx, args, options.recursive, options.maxDepth); status >= 0) return status;
   if (auto device = args.Value("device")) {
     if (!args.Positionals().empty()) return ctx.Usage("give either a folder (DIR) or --device, not both");
+    if (options.recursive) return ctx.Usage("--recursive and --max-depth work on a folder (DIR), not on --device");
     std::string message;
     if (!SelectDeviceFolder(ctx.Engine(), DefaultPortableDeviceBackend(), *device, message)) return ctx.Refuse(message);
     options.device = *device;
@@ -181,6 +213,7 @@ void ApplyListOptions(CliContext& ctx, const ListOptions& options, RenameListMod
     settings.SetNumber(setting::kRenameType, static_cast<std::uint32_t>(*options.renameType));
   }
   if (options.timeChange) settings.SetNumber(setting::kFileTimeChange, static_cast<std::uint32_t>(*options.timeChange));
+  ApplySubFolderOptions(ctx, options.recursive, options.maxDepth);
 
   // A new source folder brings the rename path of its own, as choosing it in the folder tree does.
   // (A device folder was made the source when the options were read.)

@@ -33,6 +33,10 @@ struct ListOptions {
   std::optional<int> renameType;
   std::optional<std::string> renamePath;
   std::optional<int> timeChange;
+  // --recursive / --max-depth N: sub-folders for this run (0: the folder alone);
+  // unset: the stored "IncludeSubFolders" and "SubFolderMaxDepth".
+  std::optional<bool> recursive;
+  std::optional<int> maxDepth;
   std::optional<int> sortColumn;
   bool sortDescending = false;
   TableOutput output;  // --header, --json
@@ -43,6 +47,15 @@ struct ListOptions {
 // The settings that the options of a run (and its folder) write. Without
 // --save they are kept in memory for the run, so the settings file stays as it was.
 const std::vector<std::string>& RunOptionSettings();
+
+// Reads --recursive and --max-depth N into recursive and maxDepth; -1 to go
+// on, else the exit status (a usage error).
+int ReadSubFolderOptions(CliContext& ctx, const ArgList& args, std::optional<bool>& recursive,
+                         std::optional<int>& maxDepth);
+
+// Gives the engine the sub-folder options read by ReadSubFolderOptions, and
+// writes them to the settings (kept in memory unless --save).
+void ApplySubFolderOptions(CliContext& ctx, const std::optional<bool>& recursive, const std::optional<int>& maxDepth);
 
 // Reads and checks the options; returns -1 to go on, else the exit status
 // (usage errors 2, refused input 1, with the message written).

@@ -25,6 +25,8 @@ void CLorvexandrinEngine::LoadEngineSettings(bool logFilter) {
   }
   suffixMask = settings_.GetText(setting::kSuffixMask);
   showRenameOutline = settings_.GetNumber(setting::kShowRenameOutline) != 0;
+  includeSubFolders = settings_.GetNumber(setting::kIncludeSubFolders) != 0;
+  subFolderMaxDepth = static_cast<int>(settings_.GetNumber(setting::kSubFolderMaxDepth));
   LoadSelectionFilter(logFilter);
 }
 

@@ -45,6 +45,12 @@ class CLorvexandrinEngine {
   int pictureCounter = 0;
   std::string suffixMask = "-%03d";
   bool showRenameOutline = true;
+  // Sub-folders of a folder source: listed, renamed in their own folders and watched.
+  bool includeSubFolders = false;  // "IncludeSubFolders"
+  int subFolderMaxDepth = 0;       // "SubFolderMaxDepth": deepest level below the source, 0 no limit
+
+  // The depth for ListFolderTree: 0 the folder alone, -1 no limit.
+  int ListingDepth() const { return !includeSubFolders ? 0 : subFolderMaxDepth > 0 ? subFolderMaxDepth : -1; }
 
   // Portable devices.
   static constexpr int kMaxDevices = 15;

@@ -25,4 +25,10 @@ inline constexpr std::uint32_t kDefaultDuplicateColor = 0x0000FF;
 inline constexpr std::uint32_t kDefaultMessageBoxColor = 0xE9DAD4;
 inline constexpr std::uint32_t kDefaultOutlineBoxColor = 0xFFFFFF;
 
+// Sub-folders: the listed folder alone, and no depth limit once they are included.
+inline constexpr std::uint32_t kDefaultIncludeSubFolders = 0;
+inline constexpr std::uint32_t kDefaultSubFolderMaxDepth = 0;
+// The deepest sub-folder level that can be asked for (0: no limit).
+inline constexpr std::uint32_t kMaxSubFolderDepth = 1000;
+
 }  // namespace lx

@@ -14,6 +14,10 @@ struct RenameListRow {
   std::string fileDateText;  // column 3
   std::string exifDateText;  // column 4
   std::string comments;      // column 5: duplicate and target remarks
+  // The file's folder below the listed one ("" or "2024/06/"): the file is
+  // renamed there, and backups and target copies go to the same sub-folder
+  // of the rename path.
+  std::string subFolder;
   bool selected = false;
 };
 

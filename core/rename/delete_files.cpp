@@ -54,7 +54,10 @@ bool DeleteSelectedFiles(RenameListModel& list, bool permanent) {
   const std::vector<int> selected = list.SelectedRows();
   if (selected.empty()) return false;
   std::vector<std::string> names;
-  for (int index : selected) names.push_back(list.Row(index)->data.FileName);
+  for (int index : selected) {
+    const RenameListRow& row = *list.Row(index);
+    names.push_back(row.subFolder + row.data.FileName);  // the path below the listed folder, as the list shows it
+  }
 
   RichTextRequest request;
   request.title = "Quorin Lorvexandrin File Delete Request";

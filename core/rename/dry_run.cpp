@@ -1,5 +1,7 @@
 #include "rename/dry_run.h"
 
+#include <set>
+
 #include "base/log.h"
 #include "base/prompts.h"
 #include "base/version.h"
@@ -46,6 +48,14 @@ bool DryRenameRun(RenameListModel& list, int mode, std::vector<DryRunRow>& rows)
     }
     if (!FolderExists(renamePath))
       LogFormat("Folder '%s' Does Not Exist: the Run Would Ask to Create it", renamePath.c_str());
+    // The sub-folders a tree's copies and backups would go to.
+    std::set<std::string> asked;
+    for (const RenameListRow& row : list.Rows()) {
+      if (row.subFolder.empty() || (mode == RunRenameSelected && !row.selected)) continue;
+      const std::string folder = renamePath + row.subFolder;
+      if (asked.insert(folder).second && !FolderExists(folder))
+        LogFormat("Folder '%s' Does Not Exist: the Run Would Ask to Create it", folder.c_str());
+    }
   }
 
   // The names as the run gives them: the stored counter, the run's mode, the same mask pass.

@@ -73,13 +73,13 @@ void MarkDuplicates(std::vector<RenameListRow>& rows, const std::string& suffixM
                     const std::function<bool(const std::string&)>& nameTaken) {
   for (auto& row : rows) row.comments.clear();
 
-  // Groups by the names as they were before any suffix, in list order.
-  // Hashing keeps this linear on big folders.
+  // Groups by the names as they were before any suffix, in list order, each
+  // in its own folder. Hashing keeps this linear on big folders.
   std::unordered_map<std::string_view, std::vector<size_t>> groups;
   groups.reserve(rows.size());
   std::vector<std::string> names;
   names.reserve(rows.size());
-  for (const auto& row : rows) names.push_back(row.newNameText);
+  for (const auto& row : rows) names.push_back(row.subFolder + row.newNameText);
   for (size_t i = 0; i < rows.size(); ++i) groups[names[i]].push_back(i);
   // Every name the list will give: a suffixed name must not land on one of them.
   std::unordered_set<std::string> given(names.begin(), names.end());
@@ -104,10 +104,11 @@ void MarkDuplicates(std::vector<RenameListRow>& rows, const std::string& suffixM
       // The next number whose name no other row gives and no other file holds.
       for (;; ++n) {
         candidate = parts.dir + parts.title + FormatDuplicateSuffix(suffixMask, n) + parts.ext;
-        if (!given.count(candidate) && !(nameTaken && nameTaken(candidate))) break;
+        const std::string inFolder = row.subFolder + candidate;
+        if (!given.count(inFolder) && !(nameTaken && nameTaken(inFolder))) break;
       }
       ++n;
-      given.insert(candidate);
+      given.insert(row.subFolder + candidate);
       row.data.NewName = candidate;
       row.newNameText = candidate;
     }
@@ -123,7 +124,7 @@ void CheckTargetCollisions(std::vector<RenameListRow>& rows, int renameType, con
   std::unordered_set<std::string> freed;
   if (renameType == SimpleRename || renameType == BackupRename)
     for (const auto& row : rows)
-      if (row.data.NewName != row.data.FileName) freed.insert(row.data.FileName);
+      if (row.data.NewName != row.data.FileName) freed.insert(row.subFolder + row.data.FileName);
 
   for (size_t i = 0; i < rows.size(); ++i) {
     RenameListRow& row = rows[i];
@@ -141,7 +142,7 @@ void CheckTargetCollisions(std::vector<RenameListRow>& rows, int renameType, con
     }
     if (renameType == TargetRename || renameType == TargetRenameDelete) {
       // The same choice the copy makes: the name, else its " - Copy" form, else nothing.
-      const std::string path = target + row.data.NewName;
+      const std::string path = target + row.subFolder + row.data.NewName;
       if (!PathExists(path)) continue;
       const std::string copy = FreeCopyName(path);
       if (PathExists(copy)) {
@@ -154,7 +155,7 @@ void CheckTargetCollisions(std::vector<RenameListRow>& rows, int renameType, con
       continue;
     }
     if (renameType == BackupRename) {
-      const std::string backup = target + row.data.FileName;
+      const std::string backup = target + row.subFolder + row.data.FileName;
       if (PathExists(backup)) {
         const std::string copy = FreeCopyName(backup);
         if (PathExists(copy))
@@ -164,8 +165,8 @@ void CheckTargetCollisions(std::vector<RenameListRow>& rows, int renameType, con
           note(StrFormat("Backup as '%s' (File Already Exists)", FileNameOf(copy).c_str()));
       }
     }
-    if (row.data.NewName != row.data.FileName && !freed.count(row.data.NewName) &&
-        PathExists(source + row.data.NewName))
+    if (row.data.NewName != row.data.FileName && !freed.count(row.subFolder + row.data.NewName) &&
+        PathExists(source + row.subFolder + row.data.NewName))
       refuse("File Already Exists ... File Will Not be Renamed");
   }
 }

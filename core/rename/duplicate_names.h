@@ -31,11 +31,12 @@ std::string FormatDuplicateSuffix(const std::string& mask, int n);
 // "Invalid Suffix Mask !!! Please Contact Quorin ..." and keeps the current one.
 bool SetDuplicateSuffix(std::string& suffixMask, const std::string& mask, Prompts* prompts);
 
-// Marks rows whose new names are equal (byte for byte), logs one line per
-// group and numbers the group in list order. suffixIncludesRoot: the first
-// row of a group gets a suffix too. A number is skipped when its name is
-// another row's new name, or when nameTaken (if given) says a file that is
-// not in the list holds it.
+// Marks rows whose new names are equal (byte for byte) in the same folder
+// (rows of different sub-folders never collide), logs one line per group and
+// numbers the group in list order. suffixIncludesRoot: the first row of a
+// group gets a suffix too. A number is skipped when its name is another row's
+// new name in that folder, or when nameTaken (if given, called with the
+// row's sub-folder + the name) says a file that is not in the list holds it.
 void MarkDuplicates(std::vector<RenameListRow>& rows, const std::string& suffixMask, bool suffixIncludesRoot,
                     const std::function<bool(const std::string&)>& nameTaken = {});
 
@@ -45,6 +46,7 @@ void MarkDuplicates(std::vector<RenameListRow>& rows, const std::string& suffixM
 // rename path (shown as the new name; NewName is kept), or that both are
 // taken; for a backup, the backup copy's name when the backup name is taken;
 // for the in-place types, a new name held by a file that no rename of the list frees.
+// Each row is checked in its own sub-folder of the source and rename paths.
 // refusals, when given, gets one text per row: why the run will not rename
 // it (the same words as its comment), empty for a row the run renames.
 void CheckTargetCollisions(std::vector<RenameListRow>& rows, int renameType, const std::string& sourcePath,

@@ -1,6 +1,7 @@
 // The folder watch: while a folder is listed, a worker thread follows it with
 // inotify and reports the first change of a file that passes the selection
-// filter, then ends. The owner (the rename list) lists the folder again on its
+// filter, then ends. When sub-folders are listed it follows them too, and
+// sub-folders made while it runs. The owner (the rename list) lists the folder again on its
 // own thread, which starts a new watch at the end of that run.
 //
 // The watch thread never touches rows: it only calls the change callback,
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,15 +45,16 @@ class FolderWatch {
   FolderWatch(const FolderWatch&) = delete;
   FolderWatch& operator=(const FolderWatch&) = delete;
 
-  // Starts watching the engine's source path with a copy of its selection
-  // filter, both taken now on the caller's thread; every change made after
-  // the call returns is seen. A running watch is stopped first. False when no
-  // watch runs: a folder that cannot be watched fails quietly; failures to
-  // create the stop signal or the thread are shown through prompts.
+  // Starts watching the engine's source path (with its sub-folders down to
+  // the listing depth) with a copy of its selection filter, all taken now on
+  // the caller's thread; every change made after the call returns is seen. A running watch is stopped first. False when
+  // no watch runs: a folder that cannot be watched fails quietly; failures to create the stop signal or the thread are
+  // shown through prompts.
   bool StartFolderWatch(const CLorvexandrinEngine& engine, Prompts& prompts, ChangeCallback onChange);
-  // The same with the folder and the filter given.
+  // The same with the folder and the filter given. maxDepth: the sub-folder
+  // levels followed (0 the folder alone, -1 no limit), as ListFolderTree reads them.
   bool StartFolderWatch(const std::string& folder, const SelectionFilter& filter, Prompts& prompts,
-                        ChangeCallback onChange);
+                        ChangeCallback onChange, int maxDepth = 0);
 
   // Signals the thread and waits for its end; returns at once, the thread
   // wakes on the stop signal. Safe to call when no watch runs. Called on the
@@ -65,7 +68,9 @@ class FolderWatch {
   bool Watching() const { return watching_.load(); }
 
  private:
-  void WatchSourceFolder(int notifyFd, SelectionFilter filter, ChangeCallback onChange, int stopFd);
+  struct Tree;  // the watched folders of one watch
+  void WatchSourceFolder(int notifyFd, std::shared_ptr<Tree> tree, SelectionFilter filter, ChangeCallback onChange,
+                         int stopFd);
 
   std::thread thread_;
   int stopFd_ = -1;

@@ -10,6 +10,7 @@
 #include "imaging/exif_access.h"
 #include "masks/keyword_source.h"
 #include "platform/file_ops.h"
+#include "platform/ordered_work.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
@@ -28,11 +29,11 @@ const char* const kZipNothingToDisplay = "There is Nothing to Display (Zip File 
 
 namespace {
 
-const std::string& CellText(const RenameListRow& row, int column, int filePathDisplayType) {
-  static const std::string empty;
+std::string CellText(const RenameListRow& row, int column, int filePathDisplayType) {
   switch (column) {
     case ColumnCurrentName:
-      return filePathDisplayType != 0 ? row.data.FilePath : row.data.FileName;
+      // With sub-folders the name alone could be any of several files: the path below the listed folder.
+      return filePathDisplayType != 0 ? row.data.FilePath : row.subFolder + row.data.FileName;
     case ColumnNewName:
       return row.newNameText;
     case ColumnFileDate:
@@ -42,9 +43,39 @@ const std::string& CellText(const RenameListRow& row, int column, int filePathDi
     case ColumnComments:
       return row.comments;
     default:
-      return empty;
+      return {};
   }
 }
+
+// The record's path, names and file times; false when the file's status cannot be read.
+bool FillFileRecord(CRenameFileData& data, const std::string& path, const std::string& name, const std::string& title,
+                    const std::string& ext, int fileDateSource) {
+  data.FilePath = path;
+  data.FileName = name;
+  data.FileTitle = title;
+  data.FileExt = ext;
+  FileStatusTimes times;
+  const bool ok = ReadFileStatusTimes(path, times);
+  data.CreationTime = times.creation;
+  data.ModificationTime = times.modification;
+  data.AccessTime = times.access;
+  // Rebuilt from its local fields, so a time in a daylight-saving change is
+  // the one the user sees in the list.
+  const TimeT fileDate = FileDateOf(times, fileDateSource);
+  data.FileDate = fileDate;
+  if (auto local = ToLocal(fileDate)) {
+    if (auto rebuilt = MakeLocalTime(local->year, local->month, local->day, local->hour, local->minute, local->second))
+      data.FileDate = *rebuilt;
+  }
+  return ok;
+}
+
+// What a worker reads of one file: everything of its record that does not
+// depend on the other rows, and the opened photo for the per-file callback.
+struct FileRead {
+  CRenameFileData data;
+  OpenedPhoto photo;
+};
 
 }  // namespace
 
@@ -144,25 +175,7 @@ bool RenameListModel::FillFileRow(int item, const std::string& path, const std::
                                   const std::string& ext) {
   RenameListRow* row = Row(item);
   if (!row) return false;
-  CRenameFileData& data = row->data;
-  data.FilePath = path;
-  data.FileName = name;
-  data.FileTitle = title;
-  data.FileExt = ext;
-  FileStatusTimes times;
-  const bool ok = ReadFileStatusTimes(path, times);
-  data.CreationTime = times.creation;
-  data.ModificationTime = times.modification;
-  data.AccessTime = times.access;
-  // Rebuilt from its local fields, so a time in a daylight-saving change is
-  // the one the user sees in the list.
-  const TimeT fileDate = FileDateOf(times, fileDateSource);
-  data.FileDate = fileDate;
-  if (auto local = ToLocal(fileDate)) {
-    if (auto rebuilt = MakeLocalTime(local->year, local->month, local->day, local->hour, local->minute, local->second))
-      data.FileDate = *rebuilt;
-  }
-  return ok;
+  return FillFileRecord(row->data, path, name, title, ext, fileDateSource);
 }
 
 void RenameListModel::RefreshRow(int item) {
@@ -187,11 +200,12 @@ void RenameListModel::MarkDuplicateNames(const std::string& sourcePath, const st
   const std::string folder = WithTrailingSlash(inPlace ? sourcePath : renamePath);
   std::unordered_set<std::string> listed;
   if (inPlace)
-    for (const auto& row : rows_) listed.insert(row.data.FileName);
+    for (const auto& row : rows_) listed.insert(row.subFolder + row.data.FileName);
   // A suffixed name must not land on a file outside the list; a listed file's
   // name is free or taken by its own row's new name, which the marking knows.
-  auto nameTaken = [&](const std::string& name) {
-    return !listed.count(name) && name.find('/') == std::string::npos && PathExists(folder + name);
+  // inFolder is the row's sub-folder + the name.
+  auto nameTaken = [&](const std::string& inFolder) {
+    return !listed.count(inFolder) && PathExists(folder + inFolder);
   };
   MarkDuplicates(rows_, engine_.suffixMask, suffixIncludesRoot, nameTaken);
   CheckTargetCollisions(rows_, renameType, sourcePath, renamePath);
@@ -209,41 +223,76 @@ bool RenameListModel::ZipSourceCheck(const std::string& sourcePath) {
 int RenameListModel::ReadSourceFolder(const std::string& folder, const std::string& renamePath) {
   listingBusy = true;
   ClearRows();
-  std::vector<std::string> names, skipped;
-  if (!ListFolderFiles(folder, names, &skipped)) {
+  const std::string root = WithTrailingSlash(folder);
+  FolderTreeListing listing;
+  if (!ListFolderTree(root, engine_.ListingDepth(), listing)) {
     listingBusy = false;
     return 0;
   }
   reading = true;
   const SelectionFilter filter = engine_.Filter();
-  for (const std::string& name : skipped) {
-    const std::string path = JoinPath(folder, name);
+  for (const std::string& name : listing.skipped) {
+    const std::string path = root + name;
     if (filter.Matches(path)) LogFormat("File '%s' Skipped: Not a Regular File ...", path.c_str());
   }
-  const int total = onProgress ? static_cast<int>(std::count_if(
-                                     names.begin(), names.end(),
-                                     [&](const std::string& name) { return filter.Matches(JoinPath(folder, name)); }))
-                               : 0;
-  int i = 0;
-  for (const std::string& name : names) {
-    const std::string path = JoinPath(folder, name);
-    if (!filter.Matches(path)) continue;
-    const int item = AddFileRow(i, path);
-    RenameListRow& row = rows_[static_cast<size_t>(item)];
-    OpenedPhoto photo = OpenPhoto(path);
-    ReadExifData(&photo, row.data);
+  for (const std::string& sub : listing.linkedFolders)
+    LogFormat("Folder '%s' Skipped: a Link to a Folder is Not Followed ...", (root + sub).c_str());
+  for (const std::string& sub : listing.unreadable)
+    LogFormat("Folder '%s' Skipped: it Cannot be Read ...", (root + sub).c_str());
+
+  // Backups and copies go below the rename path, which may lie in the tree
+  // (the default "Backup/" and "Target/" folders do): they are not photos to
+  // rename again.
+  std::string renameSub;
+  const std::string renameFolder = renamePath.empty() ? std::string() : WithTrailingSlash(renamePath);
+  if (engine_.renameType != SimpleRename && renameFolder.size() > root.size() &&
+      renameFolder.compare(0, root.size(), root) == 0) {
+    renameSub = renameFolder.substr(root.size());
+    if (std::find(listing.folders.begin(), listing.folders.end(), renameSub) != listing.folders.end())
+      LogFormat("Folder '%s' Skipped: it is the Rename Path ...", renameFolder.c_str());
+  }
+  std::vector<const FolderTreeListing::File*> files;
+  files.reserve(listing.files.size());
+  for (const auto& file : listing.files) {
+    if (!renameSub.empty() && file.subFolder.compare(0, renameSub.size(), renameSub) == 0) continue;
+    if (filter.Matches(file.name)) files.push_back(&file);
+  }
+  const int total = static_cast<int>(files.size());
+  rows_.reserve(files.size());
+
+  // The files are read on several threads; rows, counters, callbacks and
+  // progress follow here one by one in list order, exactly as a read of one
+  // file after the other would give them.
+  const int dateSource = fileDateSource;
+  auto read = [&](int i) {
+    const FolderTreeListing::File& file = *files[static_cast<size_t>(i)];
+    const std::string path = root + file.subFolder + file.name;
+    const PathParts parts = SplitPath(path);
+    FileRead result;
+    FillFileRecord(result.data, path, parts.title + parts.ext, parts.title, parts.ext, dateSource);
+    result.photo = OpenPhoto(path);
+    ReadExifData(&result.photo, result.data);
+    return result;
+  };
+  auto show = [&](int i, FileRead& result) {
+    const FolderTreeListing::File& file = *files[static_cast<size_t>(i)];
+    RenameListRow& row = rows_.emplace_back();
+    const int item = RowCount() - 1;
+    row.data = std::move(result.data);
+    row.subFolder = file.subFolder;
     mask_.EvaluateRow(row.data, RunCounter, true, 1, *prompts_, *keywords_);
     RefreshRow(item);
     if (skipFileCallbacks.load()) {
       thumbnailDisplayType = 0;
     } else if (onFileRead) {
-      onFileRead(photo, row, item);
+      onFileRead(result.photo, row, item);
       if (skipFileCallbacks.load()) thumbnailDisplayType = 0;
     }
-    ++i;
-    if (onProgress) onProgress(i, total, folder);
-  }
-  MarkDuplicateNames(folder, renamePath);
+    result.photo = {};  // closed now, as a read of one file after the other would
+    if (onProgress) onProgress(i + 1, total, root + file.subFolder);
+  };
+  ProduceInOrder<FileRead>(total, readWorkers_ > 0 ? readWorkers_ : DefaultReadWorkers(), read, show);
+  MarkDuplicateNames(root, renamePath);
   return RowCount();
 }
 
@@ -319,9 +368,7 @@ std::string RenameListModel::CounterLabel() const {
 void RenameListModel::SortRows(int column, bool ascending, int low, int high) {
   if (high == -1) high = RowCount() - 1;
   if (low < 0 || high >= RowCount()) return;
-  auto text = [&](int i) -> const std::string& {
-    return CellText(rows_[static_cast<size_t>(i)], column, filePathDisplayType);
-  };
+  auto text = [&](int i) { return CellText(rows_[static_cast<size_t>(i)], column, filePathDisplayType); };
   // A partition-exchange sort on the shown texts. Rows with equal texts are
   // never swapped. The smaller part is sorted by recursion and the larger
   // one by the loop, which keeps the stack shallow on any input.

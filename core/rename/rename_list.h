@@ -105,7 +105,9 @@ class RenameListModel {
 
   // The mode-0 list run of a folder source.
   bool ListRun();
-  // Reads the folder (entries sorted by name, sub-folders never); returns the row count.
+  // Reads the folder, and its sub-folders when the engine includes them
+  // (folder by folder, each folder's files in name order before its
+  // sub-folders); returns the row count. Metadata is read on several threads.
   int ReadSourceFolder(const std::string& folder, const std::string& renamePath);
   // Recomputes the new names of the existing rows in the current mode; returns the row count.
   int ApplyRenamingMask(const std::string& sourcePath, const std::string& renamePath);
@@ -114,6 +116,8 @@ class RenameListModel {
   // Fills the record's path, names and file times; false when the file's status cannot be read.
   bool FillFileRow(int item, const std::string& path, const std::string& name, const std::string& title,
                    const std::string& ext);
+  // Threads reading metadata during a folder read; 0 (the default): one per core.
+  void SetReadWorkers(int workers) { readWorkers_ = workers; }
   // Writes the current-name, new-name and date columns from the record.
   void RefreshRow(int item);
   void ClearRows();
@@ -180,6 +184,7 @@ class RenameListModel {
   std::vector<RenameListRow> rows_;
   std::string placeholderLine_;
   int selectedRow_ = -1;
+  int readWorkers_ = 0;
 };
 
 }  // namespace lx

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/log.h"
@@ -133,19 +134,37 @@ bool SameFolder(const std::string& a, const std::string& b) {
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool EnsureRenameDirectory(const std::string& renamePath, Prompts& prompts) {
-  if (FolderExists(renamePath)) return true;
+bool EnsureRenameDirectory(const std::string& renamePath, Prompts& prompts,
+                           const std::vector<std::string>& subFolders) {
+  std::vector<std::string> missing;
+  if (!FolderExists(renamePath)) missing.push_back(renamePath);
+  for (const std::string& sub : subFolders) {
+    const std::string folder = WithTrailingSlash(renamePath) + sub;
+    if (!sub.empty() && std::find(missing.begin(), missing.end(), folder) == missing.end() && !FolderExists(folder))
+      missing.push_back(folder);
+  }
+  if (missing.empty()) return true;
 
   RichTextRequest request;
   request.title = "Quorin Lorvexandrin Directory Creation Request";
   request.buttons = kButtonsOkCancel;
-  request.body = "{\\f1\\cb5\\cf5\\b Request to Create Target Directory } " +
-                 StrFormat("\\par\\par Directory Path: {\\b %s} ", RtfEscape(renamePath).c_str()) +
-                 "\\par \\par {\\f1 \\cb5\\cf5 \\b Target Directory does NOT Exist !!! }" +
-                 "\\par \\par {\\f1 \\b Please Confirm that you want to Create the Target Directory } " +
-                 "\\par \\par {\\f1 \\b \t \t \t OR } " +
-                 "\\par \\par {\\f1 \\b Click 'Cancel' and Select an Existing Directory by clicking on the Ribbon "
-                 "Button 'Rename & Del' }}";
+  if (missing.size() == 1) {
+    request.body = "{\\f1\\cb5\\cf5\\b Request to Create Target Directory } " +
+                   StrFormat("\\par\\par Directory Path: {\\b %s} ", RtfEscape(missing.front()).c_str()) +
+                   "\\par \\par {\\f1 \\cb5\\cf5 \\b Target Directory does NOT Exist !!! }" +
+                   "\\par \\par {\\f1 \\b Please Confirm that you want to Create the Target Directory } ";
+  } else {
+    // A tree of sub-folders is mirrored under the rename path: one request names every folder to make.
+    request.body =
+        StrFormat("{\\f1\\cb5\\cf5\\b Request to Create %d Target Directories } ", static_cast<int>(missing.size()));
+    for (const std::string& folder : missing)
+      request.body += StrFormat("\\par\\par Directory Path: {\\b %s} ", RtfEscape(folder).c_str());
+    request.body += std::string("\\par \\par {\\f1 \\cb5\\cf5 \\b Target Directories do NOT Exist !!! }") +
+                    "\\par \\par {\\f1 \\b Please Confirm that you want to Create the Target Directories } ";
+  }
+  request.body += std::string("\\par \\par {\\f1 \\b \t \t \t OR } ") +
+                  "\\par \\par {\\f1 \\b Click 'Cancel' and Select an Existing Directory by clicking on the Ribbon "
+                  "Button 'Rename & Del' }}";
   if (prompts.RichTextMessage(request) != kIdOk) return false;
 
   // A relative path would be created below whatever folder the program runs in.
@@ -153,8 +172,18 @@ bool EnsureRenameDirectory(const std::string& renamePath, Prompts& prompts) {
     prompts.ShowMessage("The Rename Path parameter was set to a relative path...", kAppTitle);
     return false;
   }
-  int error = CreateFolderTree(renamePath);
-  if (error == 0 || error == EEXIST) return FolderExists(renamePath);
+  int error = 0;
+  std::string failed;
+  for (const std::string& folder : missing) {
+    error = CreateFolderTree(folder);
+    if (error == EEXIST && FolderExists(folder)) error = 0;
+    if (error == 0 && !FolderExists(folder)) error = ENOTDIR;
+    if (error != 0) {
+      failed = folder;
+      break;
+    }
+  }
+  if (error == 0) return true;
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -168,7 +197,7 @@ bool EnsureRenameDirectory(const std::string& renamePath, Prompts& prompts) {
       break;
     default:
       prompts.ShowMessage(
-          StrFormat("Unable to Create the Rename Path %s%s", renamePath.c_str(), FormatSystemError(error).c_str()),
+          StrFormat("Unable to Create the Rename Path %s%s", failed.c_str(), FormatSystemError(error).c_str()),
           kAppTitle);
       break;
   }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lx {
 
@@ -49,8 +50,10 @@ extern const char* const kTargetDeleteIntoSourceText;
 // True when both name the same folder (a trailing "/" and "." levels do not matter).
 bool SameFolder(const std::string& a, const std::string& b);
 
-// True when the folder exists or was created (all missing levels) after the
-// user confirmed the request; false on cancel or when it cannot be created.
-bool EnsureRenameDirectory(const std::string& renamePath, Prompts& prompts);
+// True when the folder and its sub-folders subFolders ("a/", "a/b/", below
+// it) exist or were created (all missing levels) after the user confirmed one
+// request naming every missing folder; false on cancel or when one cannot be created.
+bool EnsureRenameDirectory(const std::string& renamePath, Prompts& prompts,
+                           const std::vector<std::string>& subFolders = {});
 
 }  // namespace lx

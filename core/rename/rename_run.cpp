@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/log.h"
@@ -37,7 +38,9 @@ constexpr int kRunLockWaitMs = 2000;
 
 // Renames the rows in a safe order. In-place renames (simple and backup) are
 // ordered so that a name is freed before it is taken, cycles going through a
-// parking name; copies into the target folder go in list order.
+// parking name; copies into the target folder go in list order. Each row is
+// renamed in its own sub-folder, and its backup or copy goes to the same
+// sub-folder of the rename path.
 void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<int>& indices,
              const std::string& sourcePath, const std::string& renamePath) {
   const int renameType = list.Engine().renameType;
@@ -47,7 +50,8 @@ void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<
   std::vector<PlanStep> steps;
   if (renameType == SimpleRename || renameType == BackupRename) {
     std::vector<PlannedRename> renames;
-    for (const RenameListRow* row : rows) renames.push_back({row->data.FileName, row->data.NewName});
+    for (const RenameListRow* row : rows)
+      renames.push_back({row->subFolder + row->data.FileName, row->subFolder + row->data.NewName});
     steps = OrderRenames(renames);
   } else {
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) steps.push_back({i, false});
@@ -59,33 +63,47 @@ void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<
     if (executor.Stopped()) break;
     RenameListRow& row = *rows[static_cast<size_t>(step.index)];
     std::string& parking = parked[static_cast<size_t>(step.index)];
-    const std::string original = sourcePath + row.data.FileName;
+    const std::string folder = sourcePath + row.subFolder;
+    const std::string original = folder + row.data.FileName;
     if (step.park) {
       const std::string name = ParkingName(row.data.FileName);
-      if (int error = executor.MoveAside(original, sourcePath + name, sourcePath + row.data.NewName); error == 0) {
+      if (int error = executor.MoveAside(original, folder + name, folder + row.data.NewName); error == 0) {
         parking = name;
         LogFormat("File '%s' Moved to '%s' to Free its Name for Another File", original.c_str(),
-                  (sourcePath + name).c_str());
+                  (folder + name).c_str());
       } else {
         // The renames of its cycle now fail on a taken name: say what really went wrong.
-        LogFormat("Error Moving File %s to %s%s", original.c_str(), (sourcePath + name).c_str(),
+        LogFormat("Error Moving File %s to %s%s", original.c_str(), (folder + name).c_str(),
                   FormatSystemError(error).c_str());
       }
       continue;
     }
     const int before = executor.RenamedCount();
-    executor.RenameListedFile(row, sourcePath, renamePath, parking);
+    executor.RenameListedFile(row, folder, renamePath + row.subFolder, parking);
     if (!parking.empty() && executor.RenamedCount() == before) {
       // Its rename failed: give the file its own name back where it is still free.
-      const std::string parkedFile = sourcePath + parking;
+      const std::string parkedFile = folder + parking;
       if (int error = executor.MoveAside(parkedFile, original, {}); error == 0)
         LogFormat("File '%s' Moved Back to '%s'", parkedFile.c_str(), original.c_str());
       else
         LogFormat("File '%s' Kept under this Name: it Cannot Move Back to '%s'%s", parkedFile.c_str(), original.c_str(),
                   FormatSystemError(error).c_str());
     }
-    if (list.onProgress) list.onProgress(++done, static_cast<int>(rows.size()), sourcePath);
+    if (list.onProgress) list.onProgress(++done, static_cast<int>(rows.size()), folder);
   }
+}
+
+// The sub-folders of the rows a run in this mode renames, each once, in list
+// order; "" (the folders themselves) first.
+std::vector<std::string> RowSubFolders(RenameListModel& list, int mode) {
+  std::vector<std::string> folders{""};
+  std::unordered_set<std::string> seen{""};
+  for (int i = 0; i < list.RowCount(); ++i) {
+    const RenameListRow& row = *list.Row(i);
+    if (mode == RunRenameSelected && !row.selected) continue;
+    if (seen.insert(row.subFolder).second) folders.push_back(row.subFolder);
+  }
+  return folders;
 }
 
 }  // namespace
@@ -110,7 +128,7 @@ bool RenameRun(RenameListModel& list, int mode) {
       prompts.ShowWarning(kTargetDeleteIntoSourceText, kAppTitle);
       return false;
     }
-    if (!EnsureRenameDirectory(renamePath, prompts)) return false;
+    if (!EnsureRenameDirectory(renamePath, prompts, RowSubFolders(list, mode))) return false;
   }
 
   // Another run of this program on these folders would interleave with ours.
@@ -128,8 +146,9 @@ bool RenameRun(RenameListModel& list, int mode) {
     return false;
   }
   for (const std::string& folder : lockedFolders)
-    for (const std::string& stale : RemoveStalePartials(folder))
-      LogFormat("Partial Copy '%s' Left by an Interrupted Run Removed", stale.c_str());
+    for (const std::string& sub : RowSubFolders(list, mode))
+      for (const std::string& stale : RemoveStalePartials(folder + sub))
+        LogFormat("Partial Copy '%s' Left by an Interrupted Run Removed", stale.c_str());
 
   // No journal, no run: a run that could not be taken back or repaired is not started.
   const std::string mask = list.MaskText();

@@ -82,6 +82,7 @@ void ListTreeLevel(const std::string& root, const std::string& sub, int depth, i
       listing.unreadable.push_back(child);
       continue;
     }
+    listing.folders.push_back(child);
     ListTreeLevel(root, child, depth + 1, maxDepth, listing, inner);
   }
 }

@@ -31,6 +31,7 @@ struct FolderTreeListing {
   std::vector<std::string> skipped;        // entries that are neither files nor folders
   std::vector<std::string> linkedFolders;  // symbolic links to folders: never followed
   std::vector<std::string> unreadable;     // sub-folders that cannot be read ("a/b/"), left out
+  std::vector<std::string> folders;        // the sub-folders read ("a/", "a/b/"), in listing order
 };
 
 // Reads folder and its sub-folders down to maxDepth levels below it (-1: no

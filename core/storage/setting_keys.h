@@ -52,6 +52,8 @@ inline constexpr NumberSetting kSmtpSecurity{"SmtpSecurity"};
 inline constexpr TextSetting kFeedbackMailbox{"FeedbackMailbox"};
 inline constexpr NumberSetting kSmtpVerifyPeer{"SmtpVerifyPeer"};
 inline constexpr NumberSetting kFileDateSource{"FileDateSource"};
+inline constexpr NumberSetting kIncludeSubFolders{"IncludeSubFolders"};
+inline constexpr NumberSetting kSubFolderMaxDepth{"SubFolderMaxDepth"};
 }  // namespace setting
 
 }  // namespace lx

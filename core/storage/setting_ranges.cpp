@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "photo/defaults.h"
 #include "storage/setting_keys.h"
 
 namespace lx {
@@ -31,6 +32,8 @@ std::optional<NumberRange> SettingRange(const std::string& name) {
       {setting::kMsgBackgroundColor, {0, kMaxColor}},
       {setting::kSmtpPort, {0, 65535}},
       {setting::kSmtpSecurity, {0, 2}},
+      {setting::kIncludeSubFolders, {0, 1}},
+      {setting::kSubFolderMaxDepth, {0, kMaxSubFolderDepth}},
   };
   for (const auto& [key, range] : ranges)
     if (name == key.name) return range;

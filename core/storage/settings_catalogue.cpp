@@ -68,6 +68,10 @@ const std::vector<SettingDefinition>& SettingsCatalogue() {
       {setting::kSmtpVerifyPeer.name, N, true, 1, nullptr, "1 verify the SMTP server's certificate and host name"},
       {setting::kFileDateSource.name, N, true, 0, nullptr,
        "file date of the list: 0 creation time (else modification time), 1 modification time"},
+      {setting::kIncludeSubFolders.name, N, true, kDefaultIncludeSubFolders, nullptr,
+       "1 list the files of the sub-folders too (symbolic links to folders are not followed), 0 the folder alone"},
+      {setting::kSubFolderMaxDepth.name, N, true, kDefaultSubFolderMaxDepth, nullptr,
+       "with IncludeSubFolders: the deepest sub-folder level listed (1 its own sub-folders), 0 no limit"},
   };
   return catalogue;
 }

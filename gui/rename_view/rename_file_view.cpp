@@ -4,8 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -214,6 +214,7 @@ void CRenameFileView::BuildCommands() {
       {ID_DUPLICATE_HANDLING, "Duplicate Files Handling", nullptr, nullptr, false},
       {ID_ADD_TO_DUPLICATE_FILE, "Add Suffix to Duplicate Names", nullptr, nullptr, true},
       {ID_ADD_TO_ALL_FILE, "Add Suffix Also to Original", nullptr, nullptr, true},
+      {ID_INCLUDE_SUB_FOLDERS, "Include Sub-Folders", nullptr, nullptr, true},
       {ID_UPDATE_FILETIME, "Update FileTime on Exif Time", nullptr, nullptr, false},
       {ID_FILETIME_UNCHANGED, kFileTimeModeTexts[0], nullptr, nullptr, true},
       {ID_FILETIME_UNCHANGED + 1, kFileTimeModeTexts[1], nullptr, nullptr, true},
@@ -298,6 +299,9 @@ void CRenameFileView::RunCommand(int id) {
     case ID_ADD_TO_ALL_FILE:
       ToggleDuplicateSuffixMode();
       break;
+    case ID_INCLUDE_SUB_FOLDERS:
+      ToggleSubFolders();
+      break;
     case ID_UPDATE_FILETIME:
       ChooseFileTimeMode();
       break;
@@ -364,6 +368,8 @@ void CRenameFileView::UpdateCommandStates() {
   commands_.Get(ID_THUMBNAIL_HIGHRES)->setChecked(ThumbNailMode == ThumbnailHighRes);
   commands_.Get(ID_ADD_TO_DUPLICATE_FILE)->setChecked(!model_->suffixIncludesRoot);
   commands_.Get(ID_ADD_TO_ALL_FILE)->setChecked(model_->suffixIncludesRoot);
+  commands_.Get(ID_INCLUDE_SUB_FOLDERS)->setEnabled(folder);
+  commands_.Get(ID_INCLUDE_SUB_FOLDERS)->setChecked(engine_.includeSubFolders);
   const int fileTimeMode = CurrentFileTimeChange(engine_, *model_);
   for (int mode = 0; mode < 4; ++mode) commands_.Get(ID_FILETIME_UNCHANGED + mode)->setChecked(fileTimeMode == mode);
   emit CommandStatesChanged();
@@ -524,7 +530,10 @@ void CRenameFileView::OnCurrentRowChanged(int row) {
 std::string CRenameFileView::LocateRowFile(int row) const {
   const RenameListRow* r = const_cast<RenameListModel&>(*model_).Row(row);
   if (r == nullptr) return {};
-  return lx::LocateRowFile(engine_.sourcePath, r->data.FileName, engine_.renamePath,
+  // A row of a sub-folder sits in the same sub-folder of both paths.
+  const std::string renameFolder =
+      r->subFolder.empty() ? engine_.renamePath : WithTrailingSlash(engine_.renamePath) + r->subFolder;
+  return lx::LocateRowFile(engine_.sourcePath + r->subFolder, r->data.FileName, renameFolder,
                            model_->ColumnText(row, ColumnNewName));
 }
 
@@ -540,7 +549,7 @@ void CRenameFileView::PreviewRow(int row) {
   } else {
     path = LocateRowFile(row);
     if (path.empty()) {
-      LogFormat("File Not Found: %s or %s", (engine_.sourcePath + r->data.FileName).c_str(),
+      LogFormat("File Not Found: %s or %s", (engine_.sourcePath + r->subFolder + r->data.FileName).c_str(),
                 (engine_.renamePath + model_->ColumnText(row, ColumnNewName)).c_str());
       return;
     }
@@ -661,6 +670,13 @@ void CRenameFileView::EditDuplicateHandling() {
 
 void CRenameFileView::ToggleDuplicateSuffixMode() {
   ToggleSuffixIncludesRoot(engine_, *model_);
+  RefreshList(RunList);
+}
+
+void CRenameFileView::ToggleSubFolders() {
+  engine_.includeSubFolders = !engine_.includeSubFolders;
+  engine_.Settings().SetNumber(setting::kIncludeSubFolders, engine_.includeSubFolders ? 1 : 0);
+  model_->ReReadFolder = true;
   RefreshList(RunList);
 }
 

@@ -59,6 +59,7 @@ enum RenameViewCommand : int {
   ID_DUPLICATE_HANDLING = 32825,
   ID_ADD_TO_DUPLICATE_FILE = 32799,
   ID_ADD_TO_ALL_FILE = 32798,
+  ID_INCLUDE_SUB_FOLDERS = 32920,
   ID_UPDATE_FILETIME = 32830,
   ID_FILETIME_UNCHANGED = 32831,  // ... 32834: modes 0 to 3
   ID_FILETIME_ALL = 32834,
@@ -111,6 +112,8 @@ class CRenameFileView : public QWidget {
   void EditSelectionFilter();
   void EditDuplicateHandling();
   void ToggleDuplicateSuffixMode();
+  // "Include Sub-Folders": stores the choice and reads the folder again.
+  void ToggleSubFolders();
   void ChooseThumbNailMode();
   void ChooseFileTimeMode();
   void PreviousPhoto();

@@ -6,10 +6,10 @@
 #include <QToolButton>
 #include <memory>
 
+#include "common/colour_palette.h"
 #include "common/icons.h"
 #include "devices/portable_device_backend.h"
 #include "rename/device_preview_copy.h"
-#include "common/colour_palette.h"
 #include "rename_view/picture_box.h"
 #include "rename_view/rename_file_view.h"
 #include "shell/main_window.h"
@@ -66,6 +66,7 @@ CRenameFileView* AttachRenameView(CMainFrame& frame, CRenameViewPage& page, CLor
       {ID_DUPLICATE_HANDLING, nullptr, orange, "D"},
       {ID_ADD_TO_DUPLICATE_FILE, nullptr, orange, "+"},
       {ID_ADD_TO_ALL_FILE, nullptr, orange, "++"},
+      {ID_INCLUDE_SUB_FOLDERS, "folder", blue, "S"},
       {ID_UPDATE_FILETIME, "appointment-new", green, "T"},
       {ID_FILETIME_UNCHANGED, nullptr, green, "0"},
       {ID_FILETIME_UNCHANGED + 1, nullptr, green, "C"},
@@ -111,6 +112,8 @@ CRenameFileView* AttachRenameView(CMainFrame& frame, CRenameViewPage& page, CLor
        "When several files would get the same new name, a numbered suffix keeps them apart. Choose its form here."},
       {ID_ADD_TO_DUPLICATE_FILE, "The first file of a group of equal names keeps its name; the others get a suffix."},
       {ID_ADD_TO_ALL_FILE, "Every file of a group of equal names gets a suffix, the first one included."},
+      {ID_INCLUDE_SUB_FOLDERS,
+       "Lists the files of the sub-folders too, folder by folder; each file is renamed in its own folder."},
       {ID_UPDATE_FILETIME,
        "Chooses which file times a rename sets to the time the photo was taken, for as long as the program runs."},
       {ID_FILETIME_UNCHANGED, "Renamed files keep their file times."},
@@ -185,6 +188,7 @@ CRenameFileView* AttachRenameView(CMainFrame& frame, CRenameViewPage& page, CLor
     CRibbonGroup* settings = ribbon->AddGroup(options, QStringLiteral("Settings"));
     settings->AddLarge(view->Command(ID_RIBBON_SETTINGS));
     settings->AddLarge(view->Command(ID_RIBBON_EDIT_FILTER));
+    settings->AddSmall(view->Command(ID_INCLUDE_SUB_FOLDERS));
     CRibbonGroup* duplicates = ribbon->AddGroup(options, QStringLiteral("Duplicates"));
     duplicates->AddLarge(view->Command(ID_DUPLICATE_HANDLING));
     duplicates->AddSmall(view->Command(ID_ADD_TO_DUPLICATE_FILE));

@@ -9,13 +9,15 @@ _lorvexandrin_cli() {
     counter watch devices update-check send-feedback history undo recover"
   local common="--help --json --quiet --header"
   local list_options="--mask --filter --case-sensitive --suffix --suffix-original --no-suffix-original
-    --type --rename-path --time-change --keyword --keyword-abbr --text --yes --sort --device --save"
+    --type --rename-path --time-change --keyword --keyword-abbr --text --yes --sort --device --save
+    --recursive --max-depth"
   local settings="LXDbPath RenameType PictureCounter SourcePath RenamePath SuffixMask ShowRenameOutline
     SelectionMask RenamingMask DuplicateSuffix DuplicateFiles FilePathDisplayType ThumbNailDisplayType
     FileTimeChange FileDateSource ListedFileColor RenamedFileColor SelectedTimeColor DuplicateRootColor DuplicateColor
     ShowWelcomeScreen ShowToolTips OutputPaneVisible WindowPlacement LXMsgBkgColour MsgBackgroundColor
     NoUpdateCheck CurrentVersion LastCheckTime LastGetVideoDataTime LXDataFilePath WebSiteUrl
-    UpdateCheckUrl SmtpServer SmtpPort SmtpSecurity FeedbackMailbox SmtpVerifyPeer DeleteToTrash"
+    UpdateCheckUrl SmtpServer SmtpPort SmtpSecurity FeedbackMailbox SmtpVerifyPeer DeleteToTrash
+    IncludeSubFolders SubFolderMaxDepth"
 
   if ((cword == 1)); then
     COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -56,7 +58,7 @@ _lorvexandrin_cli() {
       COMPREPLY=($(compgen -W "0 1" -- "$cur"))
       return
       ;;
-    --mask | --filter | --suffix | --keyword | --keyword-abbr | --text | --device | --select | --name | \
+    --mask | --filter | --suffix | --keyword | --keyword-abbr | --text | --device | --select | --max-depth | --name | \
       --email | --message | --video)
       return
       ;;
@@ -66,11 +68,11 @@ _lorvexandrin_cli() {
   case $command in
     list) options+=" $list_options" arguments=dir ;;
     rename) options+=" $list_options --select --dry-run" arguments=dir ;;
-    delete) options+=" --select --yes --device --permanent" arguments=dir ;;
+    delete) options+=" --select --yes --device --permanent --recursive --max-depth" arguments=dir ;;
     history) options+=" --header --json" ;;
     recover) options+=" --undo" ;;
     details | attributes) arguments=file ;;
-    watch) arguments=dir ;;
+    watch) options+=" --recursive --max-depth" arguments=dir ;;
     settings) subcommands="list get set" ;;
     db) subcommands="info path" ;;
     keywords) subcommands="list add modify delete" options+=" --sort --yes" ;;

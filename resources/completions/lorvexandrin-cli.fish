@@ -7,7 +7,8 @@ set -l settings LXDbPath RenameType PictureCounter SourcePath RenamePath SuffixM
     FileTimeChange FileDateSource ListedFileColor RenamedFileColor SelectedTimeColor DuplicateRootColor DuplicateColor \
     ShowWelcomeScreen ShowToolTips OutputPaneVisible WindowPlacement LXMsgBkgColour MsgBackgroundColor \
     NoUpdateCheck CurrentVersion LastCheckTime LastGetVideoDataTime LXDataFilePath WebSiteUrl \
-    UpdateCheckUrl SmtpServer SmtpPort SmtpSecurity FeedbackMailbox SmtpVerifyPeer DeleteToTrash
+    UpdateCheckUrl SmtpServer SmtpPort SmtpSecurity FeedbackMailbox SmtpVerifyPeer DeleteToTrash \
+    IncludeSubFolders SubFolderMaxDepth
 
 complete -c lorvexandrin-cli -f
 complete -c lorvexandrin-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'show the release'
@@ -61,6 +62,8 @@ complete -c lorvexandrin-cli -n $lr -l text -x -d 'answer for %KI'
 complete -c lorvexandrin-cli -n $lr -l sort -x -a 'current new file-date exif-date comments current:desc new:desc file-date:desc exif-date:desc comments:desc' -d 'sort column'
 complete -c lorvexandrin-cli -n $lr -l save -d 'store the options as settings'
 complete -c lorvexandrin-cli -n '__fish_seen_subcommand_from list rename delete' -l device -x -d 'a folder of a camera or phone'
+complete -c lorvexandrin-cli -n '__fish_seen_subcommand_from list rename delete watch' -l recursive -d 'the sub-folders too'
+complete -c lorvexandrin-cli -n '__fish_seen_subcommand_from list rename delete watch' -l max-depth -x -d 'sub-folder levels below the folder'
 complete -c lorvexandrin-cli -n '__fish_seen_subcommand_from rename delete' -l select -x -d 'rows, from 0'
 complete -c lorvexandrin-cli -n '__fish_seen_subcommand_from rename' -l dry-run -d 'show what the run would do'
 complete -c lorvexandrin-cli -n '__fish_seen_subcommand_from rename delete keywords' -l yes -d 'confirm requests'

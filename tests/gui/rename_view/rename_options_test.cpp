@@ -24,6 +24,7 @@
 #include "gui_tests.h"
 #include "photo_factory.h"
 #include "rename_view/rename_list_ctrl.h"
+#include "rename_view/thumbnails.h"
 #include "rename_view_world.h"
 
 namespace lx::gui::test {
@@ -235,6 +236,23 @@ class RenameOptionsTest : public QObject {
     f.view->RunCommand(ID_RIBBON_THUMBNAIL_DISPLAY);
     QCOMPARE(f.settings.FindNumber(setting::kThumbNailDisplayType), std::optional<std::uint32_t>(1));
     QVERIFY(f.view->Command(ID_THUMBNAIL_RAW)->isChecked());
+  }
+
+  void IncludeSubFoldersStoresTheChoiceAndListsTheTree() {
+    OptionsFixture f;
+    lx::test::WritePhoto(f.photos.File("2024/06/IMG_0009.jpg"),
+                         {.width = 120, .height = 90, .dateTimeOriginal = "2021:06:09 10:00:00"});
+    QVERIFY(!f.view->Command(ID_INCLUDE_SUB_FOLDERS)->isChecked());
+    f.view->RunCommand(ID_INCLUDE_SUB_FOLDERS);
+    QCOMPARE(f.settings.FindNumber(setting::kIncludeSubFolders), std::optional<std::uint32_t>(1));
+    QVERIFY(f.view->Command(ID_INCLUDE_SUB_FOLDERS)->isChecked());
+    QCOMPARE(f.view->Model().RowCount(), 3);
+    QCOMPARE(f.view->Model().ColumnText(2, 0), std::string("2024/06/IMG_0009.jpg"));
+    f.view->Thumbnails().WaitForAll();
+    SaveScreenshot(f.view.get(), "CRenameFileViewSubFolders");
+    f.view->RunCommand(ID_INCLUDE_SUB_FOLDERS);
+    QCOMPARE(f.settings.FindNumber(setting::kIncludeSubFolders), std::optional<std::uint32_t>(0));
+    QCOMPARE(f.view->Model().RowCount(), 2);
   }
 };
 
