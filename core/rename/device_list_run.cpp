@@ -63,14 +63,14 @@ void AddDeviceRow(RenameListModel& list, const CRenameFileData& t) {
   d.FileName = display;
   row.fileDateText = FormatDateText(t.ObjectTime);
   std::string currentName, newName;
-  list.Mask().EvaluatePath(display, true, currentName, newName, list.RunCounter, true, t.ObjectTime, t.ObjectTime,
+  list.Mask().EvaluatePath(display, true, currentName, newName, list.RunningCounter(), true, t.ObjectTime, t.ObjectTime,
                            list.GetPrompts(), list.Keywords());
   row.exifDateText = kExifDateNotAvailable;
   d.NewName = newName;
   row.newNameText = newName;
   // The time-source bits are not kept: device rows never take the time colours.
   d.StateFlags |= RowListed;
-  d.CounterValue = list.RunCounter;
+  d.CounterValue = list.RunCounter();
   // Every row goes to the top: the list ends in the reverse of the device's order.
   list.Rows().insert(list.Rows().begin(), std::move(row));
 }
@@ -80,7 +80,7 @@ int ReadDeviceFolder(RenameListModel& list, PortableDeviceBackend& backend, cons
   CLorvexandrinEngine& engine = list.Engine();
   CWPD wpd(backend);
   list.ClearRows();
-  list.reading = true;
+  list.MarkReading();
   const int count = std::min<int>(engine.devicePathCount, static_cast<int>(engine.devicePath.size()));
   engine.browsePath.assign(engine.devicePath.begin(), engine.devicePath.begin() + count);
   if (count > 0 && wpd.OpenDevice(engine.currentDeviceId)) {
@@ -101,10 +101,10 @@ int RecomputeDeviceRows(RenameListModel& list, const std::string& sourcePath, co
     const bool exifValid = row.exifDateText != kExifDateNotAvailable;
     const TimeT exifDate = exifValid ? DateFromColumn(row.exifDateText) : MaskDefaultExifDate();
     std::string currentName, newName;
-    list.Mask().EvaluatePath(row.data.FileName, exifValid, currentName, newName, list.RunCounter, true, exifDate,
+    list.Mask().EvaluatePath(row.data.FileName, exifValid, currentName, newName, list.RunningCounter(), true, exifDate,
                              fileDate, list.GetPrompts(), list.Keywords());
     row.data.StateFlags |= RowListed;
-    row.data.CounterValue = list.RunCounter;
+    row.data.CounterValue = list.RunCounter();
     const PathParts parts = SplitPath(newName);
     row.data.NewName = parts.title + parts.ext;
     row.newNameText = row.data.NewName;
@@ -147,12 +147,12 @@ bool DeviceListRun(RenameListModel& list, int mode, PortableDeviceBackend& backe
   const std::string sourcePath = engine.sourcePath;
   const std::string renamePath = engine.renamePath;
   const std::uint64_t t0 = TickCountMs();
-  list.RunCounter = static_cast<int>(GetPictureCounter(engine.Settings()));
+  list.BeginRun(mode, static_cast<int>(GetPictureCounter(engine.Settings())));
   if (mode == RunList) {
     LogFormat("Reading Directory '%s' with Selection Mask '%s' ...", sourcePath.c_str(),
               engine.Filter().Text().c_str());
-    list.FileCount = list.ReReadFolder ? ReadDeviceFolder(list, backend, sourcePath, renamePath)
-                                       : RecomputeDeviceRows(list, sourcePath, renamePath);
+    list.RecordFileCount(list.RereadRequested() ? ReadDeviceFolder(list, backend, sourcePath, renamePath)
+                                                : RecomputeDeviceRows(list, sourcePath, renamePath));
     list.SelectRow(0);
     const int items = list.RowCount();
     LogFormat("%d File%sFound in %d msec. ...", items, PluralS(items), static_cast<int>(TickCountMs() - t0));

@@ -148,18 +148,17 @@ bool RenameRun(RenameListModel& list, int mode) {
   // The stored counter is the truth: it may have been set by hand since the engine read it.
   SettingsStore& settings = engine.Settings();
   engine.pictureCounter = static_cast<int>(GetPictureCounter(settings));
-  list.RunCounter = engine.pictureCounter;
-  list.runMode = mode;
+  list.BeginRun(mode, engine.pictureCounter);
   LogFormat("Starting File Renaming with Mask '%s'", mask.c_str());
 
-  RenameExecutor executor(engine, prompts, CurrentFileTimeChange(engine, list), list.filePathDisplayType);
+  RenameExecutor executor(engine, prompts, CurrentFileTimeChange(engine, list), list.FilePathDisplayType());
   executor.SetJournal(&journal);
-  list.FileCount = list.ApplyRenamingMask(sourcePath, renamePath);
+  list.RecordFileCount(list.ApplyRenamingMask(sourcePath, renamePath));
   std::vector<int> indices;
   if (mode == 1) {
     indices = list.SelectedRows();
   } else {
-    for (int index = 0; index < list.FileCount; ++index) indices.push_back(index);
+    for (int index = 0; index < list.FileCount(); ++index) indices.push_back(index);
   }
   RunRows(list, executor, indices, sourcePath, renamePath);
   journal.Finish();
@@ -173,13 +172,13 @@ bool RenameRun(RenameListModel& list, int mode) {
 
   const long long elapsed = static_cast<long long>(TickCountMs() - t0);
   LogFormat("%d File%sRenamed (out of %d File%s) in %lld msec. using Mask %s ...", renamedCount, PluralS(renamedCount),
-            list.FileCount, PluralS(list.FileCount), elapsed, mask.c_str());
+            list.FileCount(), PluralS(list.FileCount()), elapsed, mask.c_str());
   if (failedCount > 0)
     LogFormat("%d File%sNot Renamed as Listed: See the Error Lines Above ...", failedCount, PluralS(failedCount));
-  lastRun = {list.FileCount, renamedCount, failedCount, executor.Stopped(), elapsed};
+  lastRun = {list.FileCount(), renamedCount, failedCount, executor.Stopped(), elapsed};
 
   if (settings.GetNumber(setting::kShowRenameOutline) != 0) {
-    RenameOutline outline{list.FileCount, renamedCount, mask, renameType, sourcePath, renamePath, elapsed};
+    RenameOutline outline{list.FileCount(), renamedCount, mask, renameType, sourcePath, renamePath, elapsed};
     prompts.ShowRenameOutline(BuildRenameOutlineBody(outline));
   }
   if (list.startWatch) list.startWatch();

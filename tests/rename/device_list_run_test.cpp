@@ -58,8 +58,11 @@ struct DeviceList {
     list.SetMaskText(mask);
     std::string message;
     if (!this->mask.ParseMask(mask, message, 0)) return false;
-    list.ReReadFolder = reread;
-    list.RunCounter = static_cast<int>(settings.GetNumber("PictureCounter"));
+    if (reread)
+      list.RequestReread();
+    else
+      list.KeepRows();
+    list.BeginRun(mode, static_cast<int>(settings.GetNumber("PictureCounter")));
     return DeviceListRun(list, mode, backend);
   }
   std::vector<std::string> Column(int column) const {

@@ -108,7 +108,7 @@ struct RunWorld {
 
   bool List(const std::string& maskText) {
     list.SetMaskText(maskText);
-    list.ReReadFolder = true;
+    list.RequestReread();
     const bool listed = list.RefreshList(RunList);
     log.Clear();
     return listed;

@@ -60,7 +60,7 @@ class RenameRunTest : public ::testing::Test {
   // Lists the folder with the mask; the log starts empty afterwards.
   void ListWith(const std::string& maskText) {
     list.SetMaskText(maskText);
-    list.ReReadFolder = true;
+    list.RequestReread();
     ASSERT_TRUE(list.RefreshList(RunList));
     log.Clear();
   }
