@@ -86,6 +86,21 @@ void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<
     }
     if (list.onProgress) list.onProgress(++done, static_cast<int>(rows.size()), sourcePath);
   }
+  // A stopped run leaves no photo under a parking name: each goes back to its own.
+  if (!executor.Stopped()) return;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string parkedFile = sourcePath + parked[i];
+    if (parked[i].empty() || !PathExists(parkedFile)) continue;
+    const std::string original = sourcePath + rows[i]->data.FileName;
+    int error = executor.MoveAside(parkedFile, original, {});
+    // The journal that stopped the run may refuse this too; the file still goes home.
+    if (error == ECANCELED) error = RenameNoReplace(parkedFile, original);
+    if (error == 0)
+      LogFormat("File '%s' Moved Back to '%s'", parkedFile.c_str(), original.c_str());
+    else
+      LogFormat("File '%s' Kept under this Name: it Cannot Move Back to '%s'%s", parkedFile.c_str(), original.c_str(),
+                FormatSystemError(error).c_str());
+  }
 }
 
 }  // namespace
@@ -162,7 +177,10 @@ bool RenameRun(RenameListModel& list, int mode) {
   }
   RunRows(list, executor, indices, sourcePath, renamePath);
   journal.Finish();
-  if (executor.Stopped())
+  if (executor.JournalFailed())
+    prompts.ShowWarning(
+        "The Rename Journal Cannot be Written ... Renaming Stopped so that the Run Can Still be Undone !!!", kAppTitle);
+  else if (executor.Stopped())
     prompts.ShowWarning(
         "The Picture Counter Cannot be Stored in the Settings File ... Renaming Stopped so that No Counter is Used "
         "Twice !!!",

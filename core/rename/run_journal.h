@@ -19,6 +19,11 @@ inline constexpr const char* kStepRename = "rename";  // from -> to in one folde
 inline constexpr const char* kStepPark = "park";      // from -> to, a parking name; "final" is the planned name
 inline constexpr const char* kStepCopy = "copy";      // a new file "to" copied from "from"
 inline constexpr const char* kStepDelete = "delete";  // source "from" deleted after its copy "to"
+inline constexpr const char* kStepTrash = "trash";    // listed file "from" moved to the Trash
+inline constexpr const char* kStepErase = "erase";    // listed file "from" deleted for good
+
+// The rename type a deletion's journal header holds.
+inline constexpr int kJournalDeletion = -1;
 
 struct JournalStep {
   int seq = 0;

@@ -148,6 +148,7 @@ TEST(DeviceListRunTest, DeletionAsksThenDeletesAtMostAThousand) {
                        0),
             0u);
   EXPECT_NE(body.find("these Files} \\par\\par\\par}"), std::string::npos);
+  EXPECT_NE(body.find("The Files are Deleted Permanently: a Portable Device has No Trash"), std::string::npos);
   EXPECT_EQ(d.prompts.richTextRequests.back().title, "Quorin Lorvexandrin File Delete Request");
 }
 
