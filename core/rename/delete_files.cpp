@@ -85,7 +85,7 @@ bool DeleteSelectedFiles(RenameListModel& list, bool permanent) {
   RunJournal journal;
   const std::string& sourcePath = list.Engine().sourcePath;
   if (int error = journal.Open(
-          {{}, static_cast<long long>(NowSeconds()), kJournalDeletion, sourcePath, {}, {}, ProgramVersionText()});
+          {{}, static_cast<long long>(NowSeconds()), kJournalDeletion, sourcePath, {}, {}, ProgramVersionText(), {}});
       error != 0) {
     list.GetPrompts().ShowWarning(StrFormat("Unable to Write the Rename Journal in %s%s ... Nothing Deleted !!!",
                                             JournalFolder().c_str(), FormatSystemError(error).c_str()),

@@ -7,14 +7,18 @@
 #include "base/log.h"
 #include "base/prompts.h"
 #include "base/rich_text.h"
+#include "base/version.h"
 #include "devices/wpd.h"
 #include "engine/engine.h"
 #include "imaging/exif_access.h"
 #include "masks/mask_data.h"
 #include "platform/paths.h"
+#include "platform/system_error.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "platform/times.h"
 #include "rename/rename_list.h"
+#include "rename/run_journal.h"
 #include "storage/picture_counter.h"
 #include "storage/settings_store.h"
 
@@ -114,14 +118,30 @@ int RecomputeDeviceRows(RenameListModel& list, const std::string& sourcePath, co
   return list.RowCount();
 }
 
-int RenameDeviceRow(RenameListModel& list, PortableDeviceBackend& backend, int index, int renamedCount) {
+int RenameDeviceRow(RenameListModel& list, PortableDeviceBackend& backend, int index, int renamedCount,
+                    RunJournal* journal) {
   RenameListRow* row = list.Row(index);
   if (!row) return renamedCount;
   CLorvexandrinEngine& engine = list.Engine();
   const std::string oldName = row->data.FileName;
   const std::string newName = row->newNameText;
+  const std::string folder = WithTrailingSlash(engine.sourcePath);
+  int seq = 0;
+  if (journal && oldName != newName) {
+    seq = journal->Intent(kStepDeviceRename, folder + oldName, folder + newName,
+                          static_cast<int>(row->data.CounterValue));
+    if (seq < 0) {
+      LogFormat("Unable to Write the Rename Journal %s%s ... Portable Device File '%s' Not Renamed !!!",
+                journal->File().c_str(), FormatSystemError(errno).c_str(), oldName.c_str());
+      return renamedCount;
+    }
+  }
   CWPD wpd(backend);
-  if (!wpd.RenameDeviceObject(engine.currentDeviceId, row->data, oldName, newName)) return renamedCount;
+  if (!wpd.RenameDeviceObject(engine.currentDeviceId, row->data, oldName, newName)) {
+    if (journal && seq > 0) journal->Failed(seq);
+    return renamedCount;
+  }
+  if (journal && seq > 0) journal->Done(seq, folder + newName, true);
   row->data.FileName = newName;
   if (row->data.CounterValue != -1) {
     LogFormat("File '%s' Renamed as '%s' with Counter %ld ", oldName.c_str(), newName.c_str(),
@@ -158,12 +178,29 @@ bool DeviceListRun(RenameListModel& list, int mode, PortableDeviceBackend& backe
     LogFormat("%d File%sFound in %d msec. ...", items, PluralS(items), static_cast<int>(TickCountMs() - t0));
     return true;
   }
+  // As for a folder: no journal, no run.
+  RunJournal journal;
+  JournalHeader header{{},
+                       static_cast<long long>(NowSeconds()),
+                       SimpleRename,
+                       sourcePath,
+                       {},
+                       list.MaskText(),
+                       ProgramVersionText(),
+                       engine.currentDeviceId};
+  if (int error = journal.Open(header); error != 0) {
+    list.GetPrompts().ShowWarning(StrFormat("Unable to Write the Rename Journal in %s%s ... Nothing Renamed !!!",
+                                            JournalFolder().c_str(), FormatSystemError(error).c_str()),
+                                  kAppTitle);
+    return false;
+  }
   LogFormat("Starting File Renaming with Mask '%s'", list.MaskText().c_str());
   int renamed = 0;
   // The names computed when the rows were listed are the names written.
   for (int i = 0; i < list.RowCount(); ++i)
     if (mode == RunRenameAll || list.Rows()[static_cast<size_t>(i)].selected)
-      renamed = RenameDeviceRow(list, backend, i, renamed);
+      renamed = RenameDeviceRow(list, backend, i, renamed, &journal);
+  journal.Finish();
   const int items = list.RowCount();
   LogFormat("%d File%sRenamed (out of %d File%s) in %d msec. using Mask %s ...", renamed, PluralS(renamed), items,
             PluralS(items), static_cast<int>(TickCountMs() - t0), list.MaskText().c_str());

@@ -78,6 +78,7 @@ void SettleOpenSteps(JournalRun& run) {
 
 // The lock of the run's folders, as a run takes it.
 int LockFolders(const JournalRun& run, RunLock& lock) {
+  if (!run.header.device.empty()) return 0;  // no local folder to guard
   std::vector<std::string> folders{run.header.sourcePath};
   if (run.header.renameType != SimpleRename && !run.header.renamePath.empty()) folders.push_back(run.header.renamePath);
   std::string busy;
@@ -149,6 +150,13 @@ bool UndoStep(const JournalRun& run, const JournalStep& step) {
     }
     LogFormat("File '%s' Restored from the Trash", step.from.c_str());
     return true;
+  }
+  if (step.op == kStepDeviceRename) {
+    LogFormat(
+        "Portable Device File '%s' Not Renamed Back as '%s': Undo of a Device Run is Not Available ... Left as "
+        "it is",
+        step.to.c_str(), step.from.c_str());
+    return false;
   }
   if (step.op == kStepErase) {
     LogFormat("File '%s' Not Restored: it was Deleted Permanently, Not Moved to the Trash", step.from.c_str());
@@ -329,7 +337,8 @@ JournalRepair FinishJournalRun(const std::string& journalFile) {
   for (size_t i = 0; i < written; ++i) {
     const JournalStep step = run.steps[i];
     // A deletion cut short is not carried on: the user chooses again what goes.
-    if (!step.done && !step.failed && step.op != kStepPark && step.op != kStepTrash && step.op != kStepErase)
+    if (!step.done && !step.failed && step.op != kStepPark && step.op != kStepTrash && step.op != kStepErase &&
+        step.op != kStepDeviceRename)
       finish(step);
   }
   // A copy-and-delete run cut between a copy and its deletion: the source goes too.

@@ -149,8 +149,14 @@ bool RenameRun(RenameListModel& list, int mode) {
   // No journal, no run: a run that could not be taken back or repaired is not started.
   const std::string mask = list.MaskText();
   RunJournal journal;
-  if (int error = journal.Open(
-          {{}, static_cast<long long>(NowSeconds()), renameType, sourcePath, renamePath, mask, ProgramVersionText()});
+  if (int error = journal.Open({{},
+                                static_cast<long long>(NowSeconds()),
+                                renameType,
+                                sourcePath,
+                                renamePath,
+                                mask,
+                                ProgramVersionText(),
+                                {}});
       error != 0) {
     prompts.ShowWarning(StrFormat("Unable to Write the Rename Journal in %s%s ... Nothing Renamed !!!",
                                   JournalFolder().c_str(), FormatSystemError(error).c_str()),

@@ -86,7 +86,8 @@ std::string NewRunId() {
 
 int JournalRun::DoneCount() const {
   return static_cast<int>(std::count_if(steps.begin(), steps.end(), [](const JournalStep& s) {
-    return s.done && (s.op == kStepRename || s.op == kStepCopy || s.op == kStepTrash || s.op == kStepErase);
+    return s.done && (s.op == kStepRename || s.op == kStepCopy || s.op == kStepTrash || s.op == kStepErase ||
+                      s.op == kStepDeviceRename);
   }));
 }
 
@@ -138,6 +139,7 @@ int RunJournal::Open(JournalHeader header) {
   text += "rename\t" + Escape(header.renamePath) + "\n";
   text += "mask\t" + Escape(header.mask) + "\n";
   text += "version\t" + Escape(header.version) + "\n";
+  if (!header.device.empty()) text += "device\t" + Escape(header.device) + "\n";
   if (int error = Append(text, true); error != 0) {
     Close();
     ::unlink(file_.c_str());
@@ -223,6 +225,8 @@ bool ReadJournal(const std::string& file, JournalRun& run) {
       run.header.mask = value;
     else if (kind == "version")
       run.header.version = value;
+    else if (kind == "device")
+      run.header.device = value;
     else if (kind == "E")
       run.finished = true;
     else if (kind == "X")

@@ -21,6 +21,7 @@ inline constexpr const char* kStepCopy = "copy";      // a new file "to" copied 
 inline constexpr const char* kStepDelete = "delete";  // source "from" deleted after its copy "to"
 inline constexpr const char* kStepTrash = "trash";    // listed file "from" moved to the Trash
 inline constexpr const char* kStepErase = "erase";    // listed file "from" deleted for good
+inline constexpr const char* kStepDeviceRename = "device-rename";  // a portable-device object renamed
 
 // The rename type a deletion's journal header holds.
 inline constexpr int kJournalDeletion = -1;
@@ -47,6 +48,7 @@ struct JournalHeader {
   std::string renamePath;
   std::string mask;
   std::string version;
+  std::string device;  // the portable device of a device run, else empty
 };
 
 // A journal read back.
