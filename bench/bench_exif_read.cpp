@@ -199,9 +199,9 @@ void BM_ListFolder(benchmark::State& state) {
   double cpuStart = CpuSeconds(RUSAGE_SELF);
   long long listed = 0;
   for (auto _ : state) {
-    list.ReReadFolder = true;
+    list.RequestReread();
     list.RefreshList(lx::RunList);
-    listed += list.FileCount;
+    listed += list.FileCount();
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (listed != static_cast<long long>(state.iterations()) * n) state.SkipWithError("not every photo was listed");

@@ -71,7 +71,7 @@ void RenameFolder(benchmark::State& state, bool journaled) {
     lx::RunJournal journal;
     state.ResumeTiming();
     if (journaled) {
-      if (journal.Open({{}, 0, lx::SimpleRename, folder, folder, "P%C6", "bench"}) != 0)
+      if (journal.Open({{}, 0, lx::SimpleRename, folder, folder, "P%C6", "bench", {}}) != 0)
         state.SkipWithError("journal not written");
       executor.SetJournal(&journal);
     }

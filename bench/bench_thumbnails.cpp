@@ -130,7 +130,7 @@ void BM_ListFolder(benchmark::State& state) {
 #ifdef LX_BENCH_WITH_GUI
     maker.Clear();
 #endif
-    list.ReReadFolder = true;
+    list.RequestReread();
     list.RefreshList(lx::RunList);
 #ifdef LX_BENCH_WITH_GUI
     maker.WaitForAll();

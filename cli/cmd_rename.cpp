@@ -72,9 +72,7 @@ int DryRun(CliContext& ctx, const ListOptions& options, RenameListModel& model, 
   std::map<std::string, DryRunRow> byPath;
   for (size_t i = 0; i < plan.size(); ++i) byPath[model.Rows()[i].data.FilePath] = plan[i];
   if (options.sortColumn) {
-    model.sortColumn = *options.sortColumn;
-    model.sortAscending = !options.sortDescending;
-    model.SortRows(*options.sortColumn, model.sortAscending);
+    model.SortBy(*options.sortColumn, !options.sortDescending);
   }
   Table table = ListTable(model);
   table.columns.push_back({"Action", "action"});
@@ -148,9 +146,7 @@ int RunDeleteCommand(CliContext& ctx, const Args& args) {
   if (int status = ListFolder(ctx, options, model); status >= 0) return status;
   if (options.sortColumn) {
     // The indices name rows as a sorted `list` printed them.
-    model.sortColumn = *options.sortColumn;
-    model.sortAscending = !options.sortDescending;
-    model.SortRows(*options.sortColumn, model.sortAscending);
+    model.SortBy(*options.sortColumn, !options.sortDescending);
   }
   if (int status = SelectRows(ctx, model, indices); status >= 0) return status;
 

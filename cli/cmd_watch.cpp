@@ -101,7 +101,7 @@ int RunWatchCommand(CliContext& ctx, const Args& args) {
   list.startWatch = [&] { watch.StartFolderWatch(engine, ctx.Prompts(), onChange); };
 
   const bool header = parsed.Flag("header");
-  list.ReReadFolder = true;
+  list.RequestReread();
   if (!list.RefreshList(RunList)) {
     if (ctx.Prompts().Refused()) return ctx.Refuse(ctx.Prompts().Refusal());
     return ctx.Refuse(list.MaskMessage().empty() ? "Unable to List Directory '" + folder + "' ..."
@@ -128,7 +128,7 @@ int RunWatchCommand(CliContext& ctx, const Args& args) {
       (void)got;
       watch.StopFolderWatch();
       OnFolderChanged(lastAction.load());
-      list.ReReadFolder = true;
+      list.RequestReread();
       list.RefreshList(RunList);
       PrintList(ctx, list, header);
       continue;

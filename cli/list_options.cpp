@@ -230,15 +230,13 @@ void ApplyListOptions(CliContext& ctx, const ListOptions& options, RenameListMod
   };
   list.LoadViewSettings();
   list.SetMaskText(options.mask);
-  list.ReReadFolder = true;
+  list.RequestReread();
   ctx.Prompts().SetAnswers(options.answers);
 }
 
 void PrintListRows(CliContext& ctx, const ListOptions& options, RenameListModel& list) {
   if (options.sortColumn) {
-    list.sortColumn = *options.sortColumn;
-    list.sortAscending = !options.sortDescending;
-    list.SortRows(*options.sortColumn, list.sortAscending);
+    list.SortBy(*options.sortColumn, !options.sortDescending);
   }
   WriteTable(ctx.Out(), ListTable(list), options.output);
 }

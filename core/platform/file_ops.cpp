@@ -29,7 +29,7 @@ class Fd {
   int Close() {
     int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
+    return sys::Close(fd) == 0 ? 0 : errno;
   }
 
  private:
@@ -145,7 +145,7 @@ int CopyFileNoReplace(const std::string& from, const std::string& to, bool flush
   int error = CopyData(in.get(), out.get());
   if (error == 0) {
     timespec times[2] = {st.st_atim, st.st_mtim};
-    if (::futimens(out.get(), times) != 0) error = errno;
+    if (sys::Futimens(out.get(), times) != 0) error = errno;
   }
   // The data reaches the disk before the copy has a real name, so a crash
   // never leaves a short file under it.
@@ -157,7 +157,11 @@ int CopyFileNoReplace(const std::string& from, const std::string& to, bool flush
     sys::Unlink(partial.c_str());
     return error;
   }
-  if (flush) error = SyncFolder(SplitPath(to).dir);
+  if (flush && (error = SyncFolder(SplitPath(to).dir)) != 0) {
+    // A failure reported means nothing done: the copy, whose name may not
+    // survive a crash, goes again rather than stay behind unrecorded.
+    sys::Unlink(to.c_str());
+  }
   return error;
 }
 
@@ -209,12 +213,12 @@ int SetFileTimes(const std::string& path, std::optional<TimeT> modification, std
   timespec times[2];
   times[0] = access ? ToTimespec(*access) : timespec{0, UTIME_OMIT};
   times[1] = modification ? ToTimespec(*modification) : timespec{0, UTIME_OMIT};
-  return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+  return sys::Utimensat(path.c_str(), times) == 0 ? 0 : errno;
 }
 
 int SetModificationTime(const std::string& path, long long seconds, long long nanoseconds) {
   timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), static_cast<long>(nanoseconds)}};
-  return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+  return sys::Utimensat(path.c_str(), times) == 0 ? 0 : errno;
 }
 
 }  // namespace lx

@@ -36,6 +36,22 @@ ssize_t CopyFileRange(int in, int out, size_t size) {
 
 int Fsync(int fd) { return Faulted() ? -1 : ::fsync(fd); }
 
+int Fdatasync(int fd) { return Faulted() ? -1 : ::fdatasync(fd); }
+
+int Close(int fd) {
+  const int error = NextFileSystemCallFault();
+  if (error == 0) return ::close(fd);
+  ::close(fd);
+  errno = error;
+  return -1;
+}
+
+int Futimens(int fd, const timespec times[2]) { return Faulted() ? -1 : ::futimens(fd, times); }
+
+int Utimensat(const char* path, const timespec times[2]) {
+  return Faulted() ? -1 : ::utimensat(AT_FDCWD, path, times, AT_SYMLINK_NOFOLLOW);
+}
+
 int Ftruncate(int fd, off_t size) { return Faulted() ? -1 : ::ftruncate(fd, size); }
 
 int Rename(const char* from, const char* to) { return Faulted() ? -1 : ::rename(from, to); }

@@ -11,4 +11,10 @@ namespace lx {
 // system's text in message.
 int MoveToTrash(const std::string& path, std::string& message);
 
+// Moves a trashed file back to originalPath (never over a file there) and
+// drops its trash record. The file is found by its device and inode in the
+// home trash and in the trash of originalPath's volume, since a move to the
+// Trash keeps both. 0, ENOENT when it is no longer in the Trash, or the errno.
+int RestoreFromTrash(unsigned long long device, unsigned long long inode, const std::string& originalPath);
+
 }  // namespace lx

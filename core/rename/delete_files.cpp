@@ -3,13 +3,16 @@
 #include "base/log.h"
 #include "base/prompts.h"
 #include "base/rich_text.h"
+#include "base/version.h"
 #include "engine/engine.h"
 #include "platform/file_ops.h"
 #include "platform/system_error.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "platform/times.h"
 #include "platform/trash.h"
 #include "rename/rename_list.h"
+#include "rename/run_journal.h"
 #include "storage/settings_store.h"
 
 namespace lx {
@@ -28,15 +31,31 @@ std::string BuildDeleteRequest(const std::vector<std::string>& fileNames, const 
   return body;
 }
 
-bool DeleteListedFile(RenameListModel& list, int index, bool toTrash) {
+bool DeleteListedFile(RenameListModel& list, int index, bool toTrash, RunJournal* journal) {
   RenameListRow* row = list.Row(index);
   if (!row) return false;
   const std::string path = row->data.FilePath;
   const std::string name = row->data.FileName;
+  int seq = 0;
+  if (journal) {
+    // On disk before the file goes: undo must know where to look for it.
+    seq = journal->Intent(toTrash ? kStepTrash : kStepErase, path, {}, -1, {}, true);
+    if (seq < 0) {
+      LogFormat("Unable to Write the Rename Journal %s%s ... File %s Not Deleted !!!", journal->File().c_str(),
+                FormatSystemError(errno).c_str(), path.c_str());
+      return false;
+    }
+  }
   const auto t0 = TickCountUs();
   std::string reason;
   int error = toTrash ? MoveToTrash(path, reason) : DeleteFile(path);
   const auto elapsed = TickCountUs() - t0;
+  if (journal) {
+    if (error == 0)
+      journal->Done(seq, path, true);
+    else
+      journal->Failed(seq);
+  }
   LogFormat("Request to Delete File %s ", path.c_str());
   if (error == 0 && toTrash)
     LogFormat("File %s Moved to the Trash in %d \xC2\xB5sec. ", name.c_str(), static_cast<int>(elapsed));
@@ -66,8 +85,19 @@ bool DeleteSelectedFiles(RenameListModel& list, bool permanent) {
   request.body = BuildDeleteRequest(names, list.Engine().sourcePath, toTrash);
   if (list.GetPrompts().RichTextMessage(request) != kIdOk) return false;
 
+  RunJournal journal;
+  const std::string& sourcePath = list.Engine().sourcePath;
+  if (int error = journal.Open(
+          {{}, static_cast<long long>(NowSeconds()), kJournalDeletion, sourcePath, {}, {}, ProgramVersionText(), {}});
+      error != 0) {
+    list.GetPrompts().ShowWarning(StrFormat("Unable to Write the Rename Journal in %s%s ... Nothing Deleted !!!",
+                                            JournalFolder().c_str(), FormatSystemError(error).c_str()),
+                                  kAppTitle);
+    return false;
+  }
   if (list.stopWatch) list.stopWatch();
-  for (auto it = selected.rbegin(); it != selected.rend(); ++it) DeleteListedFile(list, *it, toTrash);
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it) DeleteListedFile(list, *it, toTrash, &journal);
+  journal.Finish();
   if (list.startWatch) list.startWatch();
   return true;
 }

@@ -7,6 +7,7 @@
 namespace lx {
 
 class RenameListModel;
+class RunJournal;
 struct RenameListRow;
 
 // The request body listing the files to delete; toTrash adds that they are
@@ -16,13 +17,16 @@ std::string BuildDeleteRequest(const std::vector<std::string>& fileNames, const 
 
 // Deletes the row's file (to the Trash, or for good) and removes the row,
 // whether the deletion worked or not (a failure is logged). Returns true when
-// the file was deleted.
-bool DeleteListedFile(RenameListModel& list, int index, bool toTrash = false);
+// the file was deleted. With a journal, the deletion is recorded there first
+// and the file is kept (row and all) when the record cannot be written.
+bool DeleteListedFile(RenameListModel& list, int index, bool toTrash = false, RunJournal* journal = nullptr);
 
 // Asks, then deletes the selected rows' files from the last row to the first,
 // so that the indices of the rows still to do stay valid. The files go to the
-// Trash unless the "DeleteToTrash" setting is 0 or permanent is set. False on
-// cancel or when nothing is selected.
+// Trash unless the "DeleteToTrash" setting is 0 or permanent is set. The
+// deletion has its journal, so that files sent to the Trash can be put back;
+// nothing is deleted when the journal cannot be written. False on cancel,
+// when nothing is selected or without a journal.
 bool DeleteSelectedFiles(RenameListModel& list, bool permanent = false);
 
 }  // namespace lx

@@ -7,14 +7,18 @@
 #include "base/log.h"
 #include "base/prompts.h"
 #include "base/rich_text.h"
+#include "base/version.h"
 #include "devices/wpd.h"
 #include "engine/engine.h"
 #include "imaging/exif_access.h"
 #include "masks/mask_data.h"
 #include "platform/paths.h"
+#include "platform/system_error.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "platform/times.h"
 #include "rename/rename_list.h"
+#include "rename/run_journal.h"
 #include "storage/picture_counter.h"
 #include "storage/settings_store.h"
 
@@ -63,14 +67,14 @@ void AddDeviceRow(RenameListModel& list, const CRenameFileData& t) {
   d.FileName = display;
   row.fileDateText = FormatDateText(t.ObjectTime);
   std::string currentName, newName;
-  list.Mask().EvaluatePath(display, true, currentName, newName, list.RunCounter, true, t.ObjectTime, t.ObjectTime,
+  list.Mask().EvaluatePath(display, true, currentName, newName, list.RunningCounter(), true, t.ObjectTime, t.ObjectTime,
                            list.GetPrompts(), list.Keywords());
   row.exifDateText = kExifDateNotAvailable;
   d.NewName = newName;
   row.newNameText = newName;
   // The time-source bits are not kept: device rows never take the time colours.
   d.StateFlags |= RowListed;
-  d.CounterValue = list.RunCounter;
+  d.CounterValue = list.RunCounter();
   // Every row goes to the top: the list ends in the reverse of the device's order.
   list.Rows().insert(list.Rows().begin(), std::move(row));
 }
@@ -80,7 +84,7 @@ int ReadDeviceFolder(RenameListModel& list, PortableDeviceBackend& backend, cons
   CLorvexandrinEngine& engine = list.Engine();
   CWPD wpd(backend);
   list.ClearRows();
-  list.reading = true;
+  list.MarkReading();
   const int count = std::min<int>(engine.devicePathCount, static_cast<int>(engine.devicePath.size()));
   engine.browsePath.assign(engine.devicePath.begin(), engine.devicePath.begin() + count);
   if (count > 0 && wpd.OpenDevice(engine.currentDeviceId)) {
@@ -101,10 +105,10 @@ int RecomputeDeviceRows(RenameListModel& list, const std::string& sourcePath, co
     const bool exifValid = row.exifDateText != kExifDateNotAvailable;
     const TimeT exifDate = exifValid ? DateFromColumn(row.exifDateText) : MaskDefaultExifDate();
     std::string currentName, newName;
-    list.Mask().EvaluatePath(row.data.FileName, exifValid, currentName, newName, list.RunCounter, true, exifDate,
+    list.Mask().EvaluatePath(row.data.FileName, exifValid, currentName, newName, list.RunningCounter(), true, exifDate,
                              fileDate, list.GetPrompts(), list.Keywords());
     row.data.StateFlags |= RowListed;
-    row.data.CounterValue = list.RunCounter;
+    row.data.CounterValue = list.RunCounter();
     const PathParts parts = SplitPath(newName);
     row.data.NewName = parts.title + parts.ext;
     row.newNameText = row.data.NewName;
@@ -114,14 +118,30 @@ int RecomputeDeviceRows(RenameListModel& list, const std::string& sourcePath, co
   return list.RowCount();
 }
 
-int RenameDeviceRow(RenameListModel& list, PortableDeviceBackend& backend, int index, int renamedCount) {
+int RenameDeviceRow(RenameListModel& list, PortableDeviceBackend& backend, int index, int renamedCount,
+                    RunJournal* journal) {
   RenameListRow* row = list.Row(index);
   if (!row) return renamedCount;
   CLorvexandrinEngine& engine = list.Engine();
   const std::string oldName = row->data.FileName;
   const std::string newName = row->newNameText;
+  const std::string folder = WithTrailingSlash(engine.sourcePath);
+  int seq = 0;
+  if (journal && oldName != newName) {
+    seq = journal->Intent(kStepDeviceRename, folder + oldName, folder + newName,
+                          static_cast<int>(row->data.CounterValue));
+    if (seq < 0) {
+      LogFormat("Unable to Write the Rename Journal %s%s ... Portable Device File '%s' Not Renamed !!!",
+                journal->File().c_str(), FormatSystemError(errno).c_str(), oldName.c_str());
+      return renamedCount;
+    }
+  }
   CWPD wpd(backend);
-  if (!wpd.RenameDeviceObject(engine.currentDeviceId, row->data, oldName, newName)) return renamedCount;
+  if (!wpd.RenameDeviceObject(engine.currentDeviceId, row->data, oldName, newName)) {
+    if (journal && seq > 0) journal->Failed(seq);
+    return renamedCount;
+  }
+  if (journal && seq > 0) journal->Done(seq, folder + newName, true);
   row->data.FileName = newName;
   if (row->data.CounterValue != -1) {
     LogFormat("File '%s' Renamed as '%s' with Counter %ld ", oldName.c_str(), newName.c_str(),
@@ -147,23 +167,40 @@ bool DeviceListRun(RenameListModel& list, int mode, PortableDeviceBackend& backe
   const std::string sourcePath = engine.sourcePath;
   const std::string renamePath = engine.renamePath;
   const std::uint64_t t0 = TickCountMs();
-  list.RunCounter = static_cast<int>(GetPictureCounter(engine.Settings()));
+  list.BeginRun(mode, static_cast<int>(GetPictureCounter(engine.Settings())));
   if (mode == RunList) {
     LogFormat("Reading Directory '%s' with Selection Mask '%s' ...", sourcePath.c_str(),
               engine.Filter().Text().c_str());
-    list.FileCount = list.ReReadFolder ? ReadDeviceFolder(list, backend, sourcePath, renamePath)
-                                       : RecomputeDeviceRows(list, sourcePath, renamePath);
+    list.RecordFileCount(list.RereadRequested() ? ReadDeviceFolder(list, backend, sourcePath, renamePath)
+                                                : RecomputeDeviceRows(list, sourcePath, renamePath));
     list.SelectRow(0);
     const int items = list.RowCount();
     LogFormat("%d File%sFound in %d msec. ...", items, PluralS(items), static_cast<int>(TickCountMs() - t0));
     return true;
+  }
+  // As for a folder: no journal, no run.
+  RunJournal journal;
+  JournalHeader header{{},
+                       static_cast<long long>(NowSeconds()),
+                       SimpleRename,
+                       sourcePath,
+                       {},
+                       list.MaskText(),
+                       ProgramVersionText(),
+                       engine.currentDeviceId};
+  if (int error = journal.Open(header); error != 0) {
+    list.GetPrompts().ShowWarning(StrFormat("Unable to Write the Rename Journal in %s%s ... Nothing Renamed !!!",
+                                            JournalFolder().c_str(), FormatSystemError(error).c_str()),
+                                  kAppTitle);
+    return false;
   }
   LogFormat("Starting File Renaming with Mask '%s'", list.MaskText().c_str());
   int renamed = 0;
   // The names computed when the rows were listed are the names written.
   for (int i = 0; i < list.RowCount(); ++i)
     if (mode == RunRenameAll || list.Rows()[static_cast<size_t>(i)].selected)
-      renamed = RenameDeviceRow(list, backend, i, renamed);
+      renamed = RenameDeviceRow(list, backend, i, renamed, &journal);
+  journal.Finish();
   const int items = list.RowCount();
   LogFormat("%d File%sRenamed (out of %d File%s) in %d msec. using Mask %s ...", renamed, PluralS(renamed), items,
             PluralS(items), static_cast<int>(TickCountMs() - t0), list.MaskText().c_str());
@@ -183,6 +220,11 @@ std::string BuildDeviceDeleteRequest(RenameListModel& list, const std::vector<in
     body += StrFormat("\\par\\par Mobile File Name: {\\b %s} ", RtfEscape(row->data.FileName).c_str());
     body += StrFormat("\\par\\par Mobile File Identifier: {\\b %s} ", RtfEscape(row->data.ObjectId).c_str());
   }
+  // A device has no Trash: the user must know that this cannot be undone.
+  body += StrFormat(
+      "\\par\\par The %s Deleted Permanently: a Portable Device has No Trash and the Deletion Cannot be "
+      "Undone. ",
+      n == 1 ? "File is" : "Files are");
   body += StrFormat("\\par \\par {\\f1 \\b Please Confirm that you want to Delete %s} \\par\\par\\par}",
                     n == 1 ? "this File" : "these Files");
   return body;

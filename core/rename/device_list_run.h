@@ -13,6 +13,7 @@
 namespace lx {
 
 class RenameListModel;
+class RunJournal;
 struct CRenameFileData;
 
 // Lists (mode 0) or renames (modes 1 and 2) the pictures of the current device folder.
@@ -26,8 +27,11 @@ int ReadDeviceFolder(RenameListModel& list, PortableDeviceBackend& backend, cons
 void AddDeviceRow(RenameListModel& list, const CRenameFileData& templateRow);
 // Mode 0 without re-reading (a mask change): new names from the shown texts; returns the row count.
 int RecomputeDeviceRows(RenameListModel& list, const std::string& sourcePath, const std::string& renamePath);
-// Renames one row's object; returns renamedCount, plus one when the row was renamed.
-int RenameDeviceRow(RenameListModel& list, PortableDeviceBackend& backend, int index, int renamedCount);
+// Renames one row's object; returns renamedCount, plus one when the row was
+// renamed. With a journal, the step is recorded there first and the object
+// is left as it is when the record cannot be written.
+int RenameDeviceRow(RenameListModel& list, PortableDeviceBackend& backend, int index, int renamedCount,
+                    RunJournal* journal = nullptr);
 
 // The request text of a device deletion, for the given rows (all listed).
 std::string BuildDeviceDeleteRequest(RenameListModel& list, const std::vector<int>& indices);

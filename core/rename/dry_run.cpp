@@ -59,12 +59,11 @@ bool DryRenameRun(RenameListModel& list, int mode, std::vector<DryRunRow>& rows)
   }
 
   // The names as the run gives them: the stored counter, the run's mode, the same mask pass.
-  list.RunCounter = static_cast<int>(GetPictureCounter(engine.Settings()));
-  list.runMode = mode;
-  list.MaskChanged = false;
+  list.BeginRun(mode, static_cast<int>(GetPictureCounter(engine.Settings())));
+  list.SetMaskChanged(false);
   LogFormat("Dry Run with Mask '%s': Nothing Renamed", list.MaskText().c_str());
-  list.FileCount = list.ApplyRenamingMask(sourcePath, renamePath);
-  list.runMode = RunList;
+  list.RecordFileCount(list.ApplyRenamingMask(sourcePath, renamePath));
+  list.EndRun();
 
   // The refusals, checked on a copy so that the rows keep the comments they show.
   std::vector<RenameListRow> copy = list.Rows();

@@ -78,7 +78,7 @@ class FolderWatch {
 };
 
 // Handler of a reported change on the owner's thread: writes the change's log
-// line. The owner then sets ReReadFolder and calls RefreshList (0).
+// line. The owner then requests a re-read and calls RefreshList (0).
 void OnFolderChanged(int action);
 
 // The log text of an action ("Directory Update Check: Files(s) Created", ...).

@@ -14,6 +14,7 @@
 #include "platform/run_lock.h"
 #include "platform/system_error.h"
 #include "platform/text.h"
+#include "platform/trash.h"
 #include "rename/run_journal.h"
 #include "storage/picture_counter.h"
 
@@ -44,19 +45,32 @@ void PutBackHalfDeleted(const JournalStep& step) {
 }
 
 // Decides, from the files, whether each step that has an intent but no end happened.
+// A finished run may have them too: a record that could not be written.
 void SettleOpenSteps(JournalRun& run) {
-  if (run.finished) return;
-  for (JournalStep& step : run.steps) {
+  for (size_t i = 0; i < run.steps.size(); ++i) {
+    JournalStep& step = run.steps[i];
     if (step.done || step.failed) continue;
     FileIdentity now;
     if (step.op == kStepRename || step.op == kStepPark) {
       step.done = IdentityOfPath(step.to, now) && SameInode(now, step.before);
+      // A parked file has moved on since: the later step that took it from
+      // there proves this one happened, and holds its identity then.
+      for (size_t j = i + 1; !step.done && j < run.steps.size(); ++j) {
+        const JournalStep& later = run.steps[j];
+        if (later.from == step.to && SameInode(later.before, step.before)) {
+          step.done = true;
+          now = later.before;
+        }
+      }
     } else if (step.op == kStepCopy) {
       // The copy takes its name only once complete, and the name was free at the intent.
       step.done = IdentityOfPath(step.to, now) && now.size == step.before.size && !SameInode(now, step.before);
     } else if (step.op == kStepDelete) {
       PutBackHalfDeleted(step);
       step.done = !IdentityOfPath(step.from, now);
+    } else if (step.op == kStepTrash || step.op == kStepErase) {
+      step.done = !IdentityOfPath(step.from, now) || !SameInode(now, step.before);
+      now = step.before;
     }
     if (step.done) step.after = now;
   }
@@ -64,6 +78,7 @@ void SettleOpenSteps(JournalRun& run) {
 
 // The lock of the run's folders, as a run takes it.
 int LockFolders(const JournalRun& run, RunLock& lock) {
+  if (!run.header.device.empty()) return 0;  // no local folder to guard
   std::vector<std::string> folders{run.header.sourcePath};
   if (run.header.renameType != SimpleRename && !run.header.renamePath.empty()) folders.push_back(run.header.renamePath);
   std::string busy;
@@ -120,6 +135,32 @@ bool UndoStep(const JournalRun& run, const JournalStep& step) {
     }
     LogFormat("File '%s' Made by the Run Removed", step.to.c_str());
     return true;
+  }
+  if (step.op == kStepTrash) {
+    if (IdentityOfPath(step.from, now)) {
+      LogFormat("File '%s' Not Restored from the Trash: its Name is Taken ... Left in the Trash", step.from.c_str());
+      return false;
+    }
+    if (int error = RestoreFromTrash(step.before.device, step.before.inode, step.from); error != 0) {
+      if (error == ENOENT)
+        LogFormat("File '%s' Not Restored: it is No Longer in the Trash", step.from.c_str());
+      else
+        LogFormat("Error Restoring File %s from the Trash%s", step.from.c_str(), FormatSystemError(error).c_str());
+      return false;
+    }
+    LogFormat("File '%s' Restored from the Trash", step.from.c_str());
+    return true;
+  }
+  if (step.op == kStepDeviceRename) {
+    LogFormat(
+        "Portable Device File '%s' Not Renamed Back as '%s': Undo of a Device Run is Not Available ... Left as "
+        "it is",
+        step.to.c_str(), step.from.c_str());
+    return false;
+  }
+  if (step.op == kStepErase) {
+    LogFormat("File '%s' Not Restored: it was Deleted Permanently, Not Moved to the Trash", step.from.c_str());
+    return false;
   }
   if (step.op == kStepDelete) {
     // The deleted source comes back from its copy, byte for byte, with its own time.
@@ -197,6 +238,8 @@ const char* RenameTypeWord(int renameType) {
       return "target";
     case TargetRenameDelete:
       return "target-delete";
+    case kJournalDeletion:
+      return "delete";
     default:
       return "simple";
   }
@@ -223,8 +266,11 @@ JournalRepair UndoJournalRun(const std::string& journalFile) {
     repair.busy = true;
     return repair;
   }
-  LogFormat("Undoing Run %s (%s Rename in %s)", run.header.runId.c_str(), RenameTypeWord(run.header.renameType),
-            run.header.sourcePath.c_str());
+  if (run.header.renameType == kJournalDeletion)
+    LogFormat("Undoing Deletion %s in %s", run.header.runId.c_str(), run.header.sourcePath.c_str());
+  else
+    LogFormat("Undoing Run %s (%s Rename in %s)", run.header.runId.c_str(), RenameTypeWord(run.header.renameType),
+              run.header.sourcePath.c_str());
   SettleOpenSteps(run);
   RemovePartials(run);
   for (auto it = run.steps.rbegin(); it != run.steps.rend(); ++it) {
@@ -290,7 +336,10 @@ JournalRepair FinishJournalRun(const std::string& journalFile) {
   const size_t written = run.steps.size();
   for (size_t i = 0; i < written; ++i) {
     const JournalStep step = run.steps[i];
-    if (!step.done && !step.failed && step.op != kStepPark) finish(step);
+    // A deletion cut short is not carried on: the user chooses again what goes.
+    if (!step.done && !step.failed && step.op != kStepPark && step.op != kStepTrash && step.op != kStepErase &&
+        step.op != kStepDeviceRename)
+      finish(step);
   }
   // A copy-and-delete run cut between a copy and its deletion: the source goes too.
   if (run.header.renameType == TargetRenameDelete) {

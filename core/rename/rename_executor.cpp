@@ -129,7 +129,12 @@ int RenameExecutor::BeginStep(RenameListRow* row, const char* op, const std::str
             journal_->File().c_str(), FormatSystemError(errno).c_str(), from.c_str());
   prompts_.Beep();
   stopped_ = true;
-  if (row) FailRow(*row, "Not Renamed: the Rename Journal Cannot be Written");
+  journalFailed_ = true;
+  // A file moved aside has no row of its own, but the row it belongs to is not renamed as listed either.
+  if (row)
+    FailRow(*row, "Not Renamed: the Rename Journal Cannot be Written");
+  else
+    ++failedCount_;
   return -1;
 }
 

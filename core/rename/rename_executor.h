@@ -55,10 +55,13 @@ class RenameExecutor {
   // True once the picture counter could not be stored: the run must stop
   // before the next file, or a later run would reuse the numbers.
   bool Stopped() const { return stopped_; }
+  // True when the stop came from the journal, not the counter.
+  bool JournalFailed() const { return journalFailed_; }
   void ResetCount() {
     renamedCount_ = 0;
     failedCount_ = 0;
     stopped_ = false;
+    journalFailed_ = false;
   }
 
  private:
@@ -98,6 +101,7 @@ class RenameExecutor {
   int renamedCount_ = 0;
   int failedCount_ = 0;
   bool stopped_ = false;
+  bool journalFailed_ = false;
   RunJournal* journal_ = nullptr;
 };
 

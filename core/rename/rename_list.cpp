@@ -87,14 +87,14 @@ void RenameListModel::LoadViewSettings() {
   SettingsStore& settings = engine_.Settings();
   std::string suffix = settings.GetText(setting::kDuplicateSuffix);
   SetDuplicateSuffix(engine_.suffixMask, suffix, prompts_);
-  suffixIncludesRoot = settings.GetNumber(setting::kDuplicateFiles) != 0;
-  filePathDisplayType = static_cast<int>(settings.GetNumber(setting::kFilePathDisplayType));
-  thumbnailDisplayType = static_cast<int>(settings.GetNumber(setting::kThumbNailDisplayType));
-  colors.listed = settings.GetNumber(setting::kListedFileColor);
-  colors.renamed = settings.GetNumber(setting::kRenamedFileColor);
-  colors.selectedTime = settings.GetNumber(setting::kSelectedTimeColor);
-  colors.duplicateRoot = settings.GetNumber(setting::kDuplicateRootColor);
-  colors.duplicate = settings.GetNumber(setting::kDuplicateColor);
+  suffixIncludesRoot_ = settings.GetNumber(setting::kDuplicateFiles) != 0;
+  filePathDisplayType_ = static_cast<int>(settings.GetNumber(setting::kFilePathDisplayType));
+  thumbnailDisplayType_ = static_cast<int>(settings.GetNumber(setting::kThumbNailDisplayType));
+  colors_.listed = settings.GetNumber(setting::kListedFileColor);
+  colors_.renamed = settings.GetNumber(setting::kRenamedFileColor);
+  colors_.selectedTime = settings.GetNumber(setting::kSelectedTimeColor);
+  colors_.duplicateRoot = settings.GetNumber(setting::kDuplicateRootColor);
+  colors_.duplicate = settings.GetNumber(setting::kDuplicateColor);
 }
 
 std::uint32_t RenameListModel::OnGetCellTextColor(int index, int column) const {
@@ -103,16 +103,16 @@ std::uint32_t RenameListModel::OnGetCellTextColor(int index, int column) const {
   switch (column) {
     case ColumnCurrentName:
     case ColumnNewName:
-      return (flags & RowRenamed) ? colors.renamed : colors.listed;
+      return (flags & RowRenamed) ? colors_.renamed : colors_.listed;
     case ColumnFileDate:
-      return (flags & RowFileTimeUsed) ? colors.selectedTime : colors.listed;
+      return (flags & RowFileTimeUsed) ? colors_.selectedTime : colors_.listed;
     case ColumnExifDate:
-      return (flags & RowExifTimeUsed) ? colors.selectedTime : colors.listed;
+      return (flags & RowExifTimeUsed) ? colors_.selectedTime : colors_.listed;
     case ColumnComments:
-      if (flags & RowDuplicateRoot) return colors.duplicateRoot;
-      return (flags & RowDuplicate) ? colors.duplicate : colors.listed;
+      if (flags & RowDuplicateRoot) return colors_.duplicateRoot;
+      return (flags & RowDuplicate) ? colors_.duplicate : colors_.listed;
     default:
-      return colors.listed;
+      return colors_.listed;
   }
 }
 
@@ -123,7 +123,7 @@ RenameListRow* RenameListModel::Row(int index) {
 
 std::string RenameListModel::ColumnText(int index, int column) const {
   if (index < 0 || index >= RowCount()) return {};
-  return CellText(rows_[static_cast<size_t>(index)], column, filePathDisplayType);
+  return CellText(rows_[static_cast<size_t>(index)], column, filePathDisplayType_);
 }
 
 void RenameListModel::SetRowSelected(int index, bool selected) {
@@ -153,7 +153,7 @@ void RenameListModel::DeleteRow(int index) {
     selectedRow_ = -1;
   else if (selectedRow_ > index)
     --selectedRow_;
-  FileCount = RowCount();
+  fileCount_ = RowCount();
 }
 
 void RenameListModel::ClearRows() {
@@ -175,7 +175,7 @@ bool RenameListModel::FillFileRow(int item, const std::string& path, const std::
                                   const std::string& ext) {
   RenameListRow* row = Row(item);
   if (!row) return false;
-  return FillFileRecord(row->data, path, name, title, ext, fileDateSource);
+  return FillFileRecord(row->data, path, name, title, ext, fileDateSource_);
 }
 
 void RenameListModel::RefreshRow(int item) {
@@ -189,7 +189,7 @@ void RenameListModel::RefreshRow(int item) {
 
 void RenameListModel::RecomputeRow(int index) {
   RenameListRow& row = rows_[static_cast<size_t>(index)];
-  mask_.EvaluateRow(row.data, RunCounter, MaskChanged, 1, *prompts_, *keywords_);
+  mask_.EvaluateRow(row.data, runCounter_, maskChanged_, 1, *prompts_, *keywords_);
   RefreshRow(index);
 }
 
@@ -207,7 +207,7 @@ void RenameListModel::MarkDuplicateNames(const std::string& sourcePath, const st
   auto nameTaken = [&](const std::string& inFolder) {
     return !listed.count(inFolder) && PathExists(folder + inFolder);
   };
-  MarkDuplicates(rows_, engine_.suffixMask, suffixIncludesRoot, nameTaken);
+  MarkDuplicates(rows_, engine_.suffixMask, suffixIncludesRoot_, nameTaken);
   CheckTargetCollisions(rows_, renameType, sourcePath, renamePath);
 }
 
@@ -215,21 +215,21 @@ bool RenameListModel::ZipSourceCheck(const std::string& sourcePath) {
   if (ToUpperAscii(sourcePath).find(".ZIP") == std::string::npos) return false;
   LogFormat("Zip File Encountered (%s) !!! No Files Listed in %s ...", sourcePath.c_str(), kAppTitle);
   ClearRows();
-  FileCount = 0;
+  fileCount_ = 0;
   placeholderLine_ = kZipNothingToDisplay;
   return true;
 }
 
 int RenameListModel::ReadSourceFolder(const std::string& folder, const std::string& renamePath) {
-  listingBusy = true;
+  listingBusy_ = true;
   ClearRows();
   const std::string root = WithTrailingSlash(folder);
   FolderTreeListing listing;
   if (!ListFolderTree(root, engine_.ListingDepth(), listing)) {
-    listingBusy = false;
+    listingBusy_ = false;
     return 0;
   }
-  reading = true;
+  reading_ = true;
   const SelectionFilter filter = engine_.Filter();
   for (const std::string& name : listing.skipped) {
     const std::string path = root + name;
@@ -263,7 +263,7 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
   // The files are read on several threads; rows, counters, callbacks and
   // progress follow here one by one in list order, exactly as a read of one
   // file after the other would give them.
-  const int dateSource = fileDateSource;
+  const int dateSource = fileDateSource_;
   auto read = [&](int i) {
     const FolderTreeListing::File& file = *files[static_cast<size_t>(i)];
     const std::string path = root + file.subFolder + file.name;
@@ -280,13 +280,13 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
     const int item = RowCount() - 1;
     row.data = std::move(result.data);
     row.subFolder = file.subFolder;
-    mask_.EvaluateRow(row.data, RunCounter, true, 1, *prompts_, *keywords_);
+    mask_.EvaluateRow(row.data, runCounter_, true, 1, *prompts_, *keywords_);
     RefreshRow(item);
     if (skipFileCallbacks.load()) {
-      thumbnailDisplayType = 0;
+      thumbnailDisplayType_ = 0;
     } else if (onFileRead) {
       onFileRead(result.photo, row, item);
-      if (skipFileCallbacks.load()) thumbnailDisplayType = 0;
+      if (skipFileCallbacks.load()) thumbnailDisplayType_ = 0;
     }
     result.photo = {};  // closed now, as a read of one file after the other would
     if (onProgress) onProgress(i + 1, total, root + file.subFolder);
@@ -297,7 +297,7 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
 }
 
 int RenameListModel::ApplyRenamingMask(const std::string& sourcePath, const std::string& renamePath) {
-  if (runMode == RunRenameSelected) {
+  if (runMode_ == RunRenameSelected) {
     for (int i = 0; i < RowCount(); ++i)
       if (rows_[static_cast<size_t>(i)].selected) RecomputeRow(i);
     for (int i = 0; i < RowCount(); ++i) {
@@ -319,30 +319,30 @@ bool RenameListModel::ListRun() {
   if (ZipSourceCheck(sourcePath)) return false;
   if (stopWatch) stopWatch();
   const std::uint64_t t0 = TickCountMs();
-  RunCounter = static_cast<int>(GetPictureCounter(engine_.Settings()));
-  fileDateSource = static_cast<int>(engine_.Settings().GetNumber(setting::kFileDateSource));
+  runCounter_ = static_cast<int>(GetPictureCounter(engine_.Settings()));
+  fileDateSource_ = static_cast<int>(engine_.Settings().GetNumber(setting::kFileDateSource));
   LogFormat("Reading Directory '%s' with Selection Mask '%s' ...", sourcePath.c_str(), engine_.Filter().Text().c_str());
-  if (ReReadFolder)
-    FileCount = ReadSourceFolder(sourcePath, renamePath);
+  if (reReadFolder_)
+    fileCount_ = ReadSourceFolder(sourcePath, renamePath);
   else
-    FileCount = ApplyRenamingMask(sourcePath, renamePath);
+    fileCount_ = ApplyRenamingMask(sourcePath, renamePath);
   SelectRow(0);
   const long long elapsed = static_cast<long long>(TickCountMs() - t0);
-  LogFormat("%d File%sFound in %d msec. ...", FileCount, PluralS(FileCount), static_cast<int>(elapsed));
+  LogFormat("%d File%sFound in %d msec. ...", fileCount_, PluralS(fileCount_), static_cast<int>(elapsed));
   if (startWatch) startWatch();
   return true;
 }
 
 bool RenameListModel::RefreshList(int mode) {
-  MaskChanged = false;
+  maskChanged_ = false;
   const std::string currentMask = maskText_;
-  if (currentMask != previousMask) MaskChanged = true;
-  runMode = mode;
+  if (currentMask != previousMask_) maskChanged_ = true;
+  runMode_ = mode;
   SettingsStore& settings = engine_.Settings();
   settings.SetText(setting::kRenamingMask, currentMask);
   settings.SetText(setting::kSourcePath, engine_.sourcePath);
   settings.SetText(setting::kRenamePath, engine_.renamePath);
-  RunCounter = static_cast<int>(GetPictureCounter(settings));
+  runCounter_ = static_cast<int>(GetPictureCounter(settings));
   if (!mask_.ParseMask(currentMask, maskMessage_, ReportBox, prompts_)) return false;
   maskMessage_.clear();
   if (engine_.sourceKind != SourceKind::Folder && engine_.sourceKind != SourceKind::Device) return false;
@@ -353,11 +353,11 @@ bool RenameListModel::RefreshList(int mode) {
   else
     result = DeviceListRun(*this, mode);
 
-  listingBusy = false;
-  reading = false;
-  previousMask = currentMask;
-  ReReadFolder = false;
-  MaskChanged = false;
+  listingBusy_ = false;
+  reading_ = false;
+  previousMask_ = currentMask;
+  reReadFolder_ = false;
+  maskChanged_ = false;
   return result;
 }
 
@@ -368,7 +368,7 @@ std::string RenameListModel::CounterLabel() const {
 void RenameListModel::SortRows(int column, bool ascending, int low, int high) {
   if (high == -1) high = RowCount() - 1;
   if (low < 0 || high >= RowCount()) return;
-  auto text = [&](int i) { return CellText(rows_[static_cast<size_t>(i)], column, filePathDisplayType); };
+  auto text = [&](int i) { return CellText(rows_[static_cast<size_t>(i)], column, filePathDisplayType_); };
   // A partition-exchange sort on the shown texts. Rows with equal texts are
   // never swapped. The smaller part is sorted by recursion and the larger
   // one by the loop, which keeps the stack shallow on any input.
@@ -406,11 +406,17 @@ void RenameListModel::SortRows(int column, bool ascending, int low, int high) {
   }
 }
 
+void RenameListModel::SortBy(int column, bool ascending) {
+  sortColumn_ = column;
+  sortAscending_ = ascending;
+  SortRows(column, ascending);
+}
+
 void RenameListModel::SortByColumnClick(int column) {
   if (column < 0 || column >= kListColumnCount) return;
-  sortAscending = column != sortColumn || !sortAscending;
-  sortColumn = column;
-  SortRows(column, sortAscending);
+  sortAscending_ = column != sortColumn_ || !sortAscending_;
+  sortColumn_ = column;
+  SortRows(column, sortAscending_);
 }
 
 }  // namespace lx

@@ -74,7 +74,7 @@ class RenameListModel {
   void SetMaskText(const std::string& text) { maskText_ = text; }
   const std::string& MaskText() const { return maskText_; }
   // Makes the next refresh count as a mask change (a mask was chosen from the list).
-  void ForgetPreviousMask() { previousMask.clear(); }
+  void ForgetPreviousMask() { previousMask_.clear(); }
 
   // ---- Rows -------------------------------------------------------------
   std::vector<RenameListRow>& Rows() { return rows_; }
@@ -96,7 +96,7 @@ class RenameListModel {
   void DeleteRow(int index);
 
   // ---- The refresh cycle ------------------------------------------------
-  // 0 lists (reads the folder when ReReadFolder, else re-applies the mask),
+  // 0 lists (reads the folder when a re-read was requested, else re-applies the mask),
   // 1 renames the selected rows, 2 renames all rows. False when the run
   // stopped early (mask refused, no source, empty path, zip source, rename run failed).
   bool RefreshList(int mode);
@@ -138,24 +138,55 @@ class RenameListModel {
   // "Counter: %d" of the ribbon label.
   std::string CounterLabel() const;
 
-  // ---- View state ---------------------------------------------------------
-  int FileCount = 0;         // rows after the last run
-  bool ReReadFolder = true;  // the next refresh reads the folder again
-  bool MaskChanged = false;  // the mask differs from the previous run's
-  int RunCounter = 0;        // running picture counter of the current run
-  int runMode = RunList;     // mode of the current run
-  std::string previousMask;  // mask of the previous run
-  int sortColumn = -1;
-  bool sortAscending = true;
-  bool reading = false;            // a folder is being read
-  bool listingBusy = false;        // keeps the folder tree from starting a second read
-  bool suffixIncludesRoot = true;  // "DuplicateFiles"
-  int filePathDisplayType = 0;     // 0 names, else full paths in column 0
-  int thumbnailDisplayType = 2;    // 0 none, 1 raw, 2 high resolution
-  int fileDateSource = 0;          // "FileDateSource", read once per listing
+  // ---- Run state ----------------------------------------------------------
+  // The next refresh reads the folder again (a new source, changed settings,
+  // files changed on disk). A refresh clears the request when it ends.
+  void RequestReread() { reReadFolder_ = true; }
+  // The next refresh keeps the rows and only applies the mask again.
+  void KeepRows() { reReadFolder_ = false; }
+  bool RereadRequested() const { return reReadFolder_; }
+
+  // Starts a pass over the rows: its mode and the counter of its first name.
+  void BeginRun(int mode, int counter) {
+    runMode_ = mode;
+    runCounter_ = counter;
+  }
+  // Back to listing after a pass that did not go through RefreshList.
+  void EndRun() { runMode_ = RunList; }
+  int CurrentRunMode() const { return runMode_; }
+  int RunCounter() const { return runCounter_; }
+  // The running counter the mask advances while the run names its rows.
+  int& RunningCounter() { return runCounter_; }
+  // Whether the mask differs from the previous run's (names are made afresh).
+  bool MaskChanged() const { return maskChanged_; }
+  void SetMaskChanged(bool changed) { maskChanged_ = changed; }
+
+  // Rows after the last run.
+  int FileCount() const { return fileCount_; }
+  void RecordFileCount(int count) { fileCount_ = count; }
+  // True while a folder is read; the folder tree waits for the listing.
+  bool Reading() const { return reading_; }
+  void MarkReading() { reading_ = true; }
+  bool ListingBusy() const { return listingBusy_; }
+
+  // Sorts all rows by a column and remembers it for the next header click.
+  void SortBy(int column, bool ascending);
+  int SortColumn() const { return sortColumn_; }
+  bool SortAscending() const { return sortAscending_; }
+
+  // ---- View settings ------------------------------------------------------
+  bool SuffixIncludesRoot() const { return suffixIncludesRoot_; }  // "DuplicateFiles"
+  void SetSuffixIncludesRoot(bool on) { suffixIncludesRoot_ = on; }
+  int FilePathDisplayType() const { return filePathDisplayType_; }  // 0 names, else full paths in column 0
+  void SetFilePathDisplayType(int type) { filePathDisplayType_ = type; }
+  int ThumbnailDisplayType() const { return thumbnailDisplayType_; }  // 0 none, 1 raw, 2 high resolution
+  void SetThumbnailDisplayType(int type) { thumbnailDisplayType_ = type; }
+  int FileDateSource() const { return fileDateSource_; }  // "FileDateSource", read once per listing
   // A file-time mode chosen for this run of the program; unset: the stored "FileTimeChange".
-  std::optional<int> fileTimeChangeForRun;
-  ListColors colors;  // read by LoadViewSettings
+  std::optional<int> FileTimeChangeForRun() const { return fileTimeChangeForRun_; }
+  void ChooseFileTimeChangeForRun(int mode) { fileTimeChangeForRun_ = mode; }
+  const ListColors& Colors() const { return colors_; }  // read by LoadViewSettings
+  void SetColors(const ListColors& colors) { colors_ = colors; }
 
   // ---- Hooks --------------------------------------------------------------
   // Called during a folder read for every listed file, with the opened photo
@@ -184,6 +215,23 @@ class RenameListModel {
   std::vector<RenameListRow> rows_;
   std::string placeholderLine_;
   int selectedRow_ = -1;
+
+  int fileCount_ = 0;
+  bool reReadFolder_ = true;
+  bool maskChanged_ = false;
+  int runCounter_ = 0;
+  int runMode_ = RunList;
+  std::string previousMask_;
+  int sortColumn_ = -1;
+  bool sortAscending_ = true;
+  bool reading_ = false;
+  bool listingBusy_ = false;
+  bool suffixIncludesRoot_ = true;
+  int filePathDisplayType_ = 0;
+  int thumbnailDisplayType_ = 2;
+  int fileDateSource_ = 0;
+  std::optional<int> fileTimeChangeForRun_;
+  ListColors colors_;
   int readWorkers_ = 0;
 };
 

@@ -91,6 +91,21 @@ void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<
     }
     if (list.onProgress) list.onProgress(++done, static_cast<int>(rows.size()), folder);
   }
+  // A stopped run leaves no photo under a parking name: each goes back to its own.
+  if (!executor.Stopped()) return;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string parkedFile = sourcePath + parked[i];
+    if (parked[i].empty() || !PathExists(parkedFile)) continue;
+    const std::string original = sourcePath + rows[i]->data.FileName;
+    int error = executor.MoveAside(parkedFile, original, {});
+    // The journal that stopped the run may refuse this too; the file still goes home.
+    if (error == ECANCELED) error = RenameNoReplace(parkedFile, original);
+    if (error == 0)
+      LogFormat("File '%s' Moved Back to '%s'", parkedFile.c_str(), original.c_str());
+    else
+      LogFormat("File '%s' Kept under this Name: it Cannot Move Back to '%s'%s", parkedFile.c_str(), original.c_str(),
+                FormatSystemError(error).c_str());
+  }
 }
 
 // The sub-folders of the rows a run in this mode renames, each once, in list
@@ -153,8 +168,14 @@ bool RenameRun(RenameListModel& list, int mode) {
   // No journal, no run: a run that could not be taken back or repaired is not started.
   const std::string mask = list.MaskText();
   RunJournal journal;
-  if (int error = journal.Open(
-          {{}, static_cast<long long>(NowSeconds()), renameType, sourcePath, renamePath, mask, ProgramVersionText()});
+  if (int error = journal.Open({{},
+                                static_cast<long long>(NowSeconds()),
+                                renameType,
+                                sourcePath,
+                                renamePath,
+                                mask,
+                                ProgramVersionText(),
+                                {}});
       error != 0) {
     prompts.ShowWarning(StrFormat("Unable to Write the Rename Journal in %s%s ... Nothing Renamed !!!",
                                   JournalFolder().c_str(), FormatSystemError(error).c_str()),
@@ -167,22 +188,24 @@ bool RenameRun(RenameListModel& list, int mode) {
   // The stored counter is the truth: it may have been set by hand since the engine read it.
   SettingsStore& settings = engine.Settings();
   engine.pictureCounter = static_cast<int>(GetPictureCounter(settings));
-  list.RunCounter = engine.pictureCounter;
-  list.runMode = mode;
+  list.BeginRun(mode, engine.pictureCounter);
   LogFormat("Starting File Renaming with Mask '%s'", mask.c_str());
 
-  RenameExecutor executor(engine, prompts, CurrentFileTimeChange(engine, list), list.filePathDisplayType);
+  RenameExecutor executor(engine, prompts, CurrentFileTimeChange(engine, list), list.FilePathDisplayType());
   executor.SetJournal(&journal);
-  list.FileCount = list.ApplyRenamingMask(sourcePath, renamePath);
+  list.RecordFileCount(list.ApplyRenamingMask(sourcePath, renamePath));
   std::vector<int> indices;
   if (mode == 1) {
     indices = list.SelectedRows();
   } else {
-    for (int index = 0; index < list.FileCount; ++index) indices.push_back(index);
+    for (int index = 0; index < list.FileCount(); ++index) indices.push_back(index);
   }
   RunRows(list, executor, indices, sourcePath, renamePath);
   journal.Finish();
-  if (executor.Stopped())
+  if (executor.JournalFailed())
+    prompts.ShowWarning(
+        "The Rename Journal Cannot be Written ... Renaming Stopped so that the Run Can Still be Undone !!!", kAppTitle);
+  else if (executor.Stopped())
     prompts.ShowWarning(
         "The Picture Counter Cannot be Stored in the Settings File ... Renaming Stopped so that No Counter is Used "
         "Twice !!!",
@@ -192,13 +215,13 @@ bool RenameRun(RenameListModel& list, int mode) {
 
   const long long elapsed = static_cast<long long>(TickCountMs() - t0);
   LogFormat("%d File%sRenamed (out of %d File%s) in %lld msec. using Mask %s ...", renamedCount, PluralS(renamedCount),
-            list.FileCount, PluralS(list.FileCount), elapsed, mask.c_str());
+            list.FileCount(), PluralS(list.FileCount()), elapsed, mask.c_str());
   if (failedCount > 0)
     LogFormat("%d File%sNot Renamed as Listed: See the Error Lines Above ...", failedCount, PluralS(failedCount));
-  lastRun = {list.FileCount, renamedCount, failedCount, executor.Stopped(), elapsed};
+  lastRun = {list.FileCount(), renamedCount, failedCount, executor.Stopped(), elapsed};
 
   if (settings.GetNumber(setting::kShowRenameOutline) != 0) {
-    RenameOutline outline{list.FileCount, renamedCount, mask, renameType, sourcePath, renamePath, elapsed};
+    RenameOutline outline{list.FileCount(), renamedCount, mask, renameType, sourcePath, renamePath, elapsed};
     prompts.ShowRenameOutline(BuildRenameOutlineBody(outline));
   }
   if (list.startWatch) list.startWatch();

@@ -39,10 +39,10 @@ RenameSettingsChoice CurrentRenameSettings(const CLorvexandrinEngine& engine, co
   choice.caseSensitive = filter.CaseSensitive();
   choice.renameType = engine.renameType;
   choice.suffixMask = engine.suffixMask;
-  choice.suffixIncludesRoot = list.suffixIncludesRoot;
+  choice.suffixIncludesRoot = list.SuffixIncludesRoot();
   choice.showRenameOutline = engine.showRenameOutline;
   choice.thumbnailMode = thumbnailMode;
-  choice.filePathDisplayType = list.filePathDisplayType;
+  choice.filePathDisplayType = list.FilePathDisplayType();
   choice.autoRotate = autoRotate;
   return choice;
 }
@@ -58,20 +58,20 @@ void ApplyRenameSettings(CLorvexandrinEngine& engine, RenameListModel& list, con
   engine.SetSelectionFilter(choice.filterText);
   if (SetDuplicateSuffix(engine.suffixMask, choice.suffixMask, prompts))
     settings.SetText(setting::kDuplicateSuffix, engine.suffixMask);
-  list.suffixIncludesRoot = choice.suffixIncludesRoot;
+  list.SetSuffixIncludesRoot(choice.suffixIncludesRoot);
   settings.SetNumber(setting::kDuplicateFiles, choice.suffixIncludesRoot ? 1 : 0);
   engine.showRenameOutline = choice.showRenameOutline;
   settings.SetNumber(setting::kShowRenameOutline, choice.showRenameOutline ? 1 : 0);
-  list.filePathDisplayType = std::clamp(choice.filePathDisplayType, 0, 1);
-  settings.SetNumber(setting::kFilePathDisplayType, static_cast<std::uint32_t>(list.filePathDisplayType));
-  list.ReReadFolder = true;
+  list.SetFilePathDisplayType(std::clamp(choice.filePathDisplayType, 0, 1));
+  settings.SetNumber(setting::kFilePathDisplayType, static_cast<std::uint32_t>(list.FilePathDisplayType()));
+  list.RequestReread();
 }
 
 void ApplySelectionFilter(CLorvexandrinEngine& engine, RenameListModel& list, const std::string& text,
                           bool caseSensitive) {
   engine.SetSelectionCaseSensitive(caseSensitive);
   engine.SetSelectionFilter(text);
-  list.ReReadFolder = true;
+  list.RequestReread();
 }
 
 bool ApplyDuplicateHandling(CLorvexandrinEngine& engine, RenameListModel& list, const std::string& mask,
@@ -79,24 +79,24 @@ bool ApplyDuplicateHandling(CLorvexandrinEngine& engine, RenameListModel& list, 
   if (!SetDuplicateSuffix(engine.suffixMask, mask, prompts)) return false;
   SettingsStore& settings = engine.Settings();
   settings.SetText(setting::kDuplicateSuffix, engine.suffixMask);
-  list.suffixIncludesRoot = suffixIncludesRoot;
+  list.SetSuffixIncludesRoot(suffixIncludesRoot);
   settings.SetNumber(setting::kDuplicateFiles, suffixIncludesRoot ? 1 : 0);
   return true;
 }
 
 void ToggleSuffixIncludesRoot(CLorvexandrinEngine& engine, RenameListModel& list) {
-  list.suffixIncludesRoot = !list.suffixIncludesRoot;
-  engine.Settings().SetNumber(setting::kDuplicateFiles, list.suffixIncludesRoot ? 1 : 0);
+  list.SetSuffixIncludesRoot(!list.SuffixIncludesRoot());
+  engine.Settings().SetNumber(setting::kDuplicateFiles, list.SuffixIncludesRoot() ? 1 : 0);
 }
 
 void ChooseFileTimeChange(CLorvexandrinEngine& engine, RenameListModel& list, int mode, bool store) {
   if (mode < 0 || mode > 3) return;
-  list.fileTimeChangeForRun = mode;
+  list.ChooseFileTimeChangeForRun(mode);
   if (store) engine.Settings().SetNumber(setting::kFileTimeChange, static_cast<std::uint32_t>(mode));
 }
 
 int CurrentFileTimeChange(CLorvexandrinEngine& engine, const RenameListModel& list) {
-  if (list.fileTimeChangeForRun) return *list.fileTimeChangeForRun;
+  if (const auto mode = list.FileTimeChangeForRun()) return *mode;
   return static_cast<int>(engine.Settings().GetNumber(setting::kFileTimeChange));
 }
 

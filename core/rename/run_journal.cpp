@@ -15,6 +15,7 @@
 
 #include "base/version.h"
 #include "platform/paths.h"
+#include "platform/system_calls.h"
 #include "platform/text.h"
 
 namespace lx {
@@ -60,7 +61,7 @@ int WriteAll(int fd, const std::string& text) {
   const char* p = text.data();
   size_t left = text.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = sys::Write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return EIO;
@@ -85,7 +86,8 @@ std::string NewRunId() {
 
 int JournalRun::DoneCount() const {
   return static_cast<int>(std::count_if(steps.begin(), steps.end(), [](const JournalStep& s) {
-    return s.done && (s.op == kStepRename || s.op == kStepCopy);
+    return s.done && (s.op == kStepRename || s.op == kStepCopy || s.op == kStepTrash || s.op == kStepErase ||
+                      s.op == kStepDeviceRename);
   }));
 }
 
@@ -125,7 +127,7 @@ int RunJournal::Open(JournalHeader header) {
   if (header.runId.empty()) header.runId = NewRunId();
   header_ = header;
   file_ = folder + "/" + header.runId + kExtension;
-  fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+  fd_ = sys::Open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
   if (fd_ < 0) return errno;
   ::flock(fd_, LOCK_EX | LOCK_NB);
   nextSeq_ = 1;
@@ -137,6 +139,7 @@ int RunJournal::Open(JournalHeader header) {
   text += "rename\t" + Escape(header.renamePath) + "\n";
   text += "mask\t" + Escape(header.mask) + "\n";
   text += "version\t" + Escape(header.version) + "\n";
+  if (!header.device.empty()) text += "device\t" + Escape(header.device) + "\n";
   if (int error = Append(text, true); error != 0) {
     Close();
     ::unlink(file_.c_str());
@@ -144,7 +147,7 @@ int RunJournal::Open(JournalHeader header) {
   }
   // The new journal's folder entry must outlive a crash as well.
   if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
+    sys::Fsync(dir);
     ::close(dir);
   }
   PruneJournals(header.startTime);
@@ -154,7 +157,7 @@ int RunJournal::Open(JournalHeader header) {
 int RunJournal::Append(const std::string& line, bool sync) {
   if (fd_ < 0) return EBADF;
   if (int error = WriteAll(fd_, line); error != 0) return error;
-  if (sync && ::fdatasync(fd_) != 0) return errno;
+  if (sync && sys::Fdatasync(fd_) != 0) return errno;
   return 0;
 }
 
@@ -222,6 +225,8 @@ bool ReadJournal(const std::string& file, JournalRun& run) {
       run.header.mask = value;
     else if (kind == "version")
       run.header.version = value;
+    else if (kind == "device")
+      run.header.device = value;
     else if (kind == "E")
       run.finished = true;
     else if (kind == "X")
@@ -258,7 +263,7 @@ int AppendJournalRecord(const std::string& file, const std::string& record) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return errno;
   int error = WriteAll(fd, record + "\n");
-  if (error == 0 && ::fdatasync(fd) != 0) error = errno;
+  if (error == 0 && sys::Fdatasync(fd) != 0) error = errno;
   ::close(fd);
   return error;
 }

@@ -19,6 +19,12 @@ inline constexpr const char* kStepRename = "rename";  // from -> to in one folde
 inline constexpr const char* kStepPark = "park";      // from -> to, a parking name; "final" is the planned name
 inline constexpr const char* kStepCopy = "copy";      // a new file "to" copied from "from"
 inline constexpr const char* kStepDelete = "delete";  // source "from" deleted after its copy "to"
+inline constexpr const char* kStepTrash = "trash";    // listed file "from" moved to the Trash
+inline constexpr const char* kStepErase = "erase";    // listed file "from" deleted for good
+inline constexpr const char* kStepDeviceRename = "device-rename";  // a portable-device object renamed
+
+// The rename type a deletion's journal header holds.
+inline constexpr int kJournalDeletion = -1;
 
 struct JournalStep {
   int seq = 0;
@@ -42,6 +48,7 @@ struct JournalHeader {
   std::string renamePath;
   std::string mask;
   std::string version;
+  std::string device;  // the portable device of a device run, else empty
 };
 
 // A journal read back.

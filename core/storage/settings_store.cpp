@@ -131,7 +131,7 @@ bool CopyAside(const std::string& content, const std::string& aside) {
   const int fd = sys::Open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool written = WriteAll(fd, content);
-  written = ::close(fd) == 0 && written;
+  written = sys::Close(fd) == 0 && written;
   if (!written) sys::Unlink(aside.c_str());
   return written;
 }
@@ -255,7 +255,7 @@ int ReplaceKeyFile(const std::string& path, const std::string& content) {
   int fd = sys::Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return errno == EACCES ? kRegAccessDenied : kRegFileNotFound;
   bool written = WriteAll(fd, content);
-  written = ::close(fd) == 0 && written;
+  written = sys::Close(fd) == 0 && written;
   if (!written) {
     sys::Unlink(temp.c_str());
     return kRegAccessDenied;

@@ -76,8 +76,8 @@ CSingleFileView* AttachDetailsView(CMainFrame& frame, CDetailsViewPage& page, CR
     view->canStep = [renameView](int delta) {
       RenameListModel& list = renameView->Model();
       const int current = renameView->CurrentRow;
-      const int target = delta < 0 ? PreviousPhotoRow(current, list.FileCount, list.RowCount())
-                                   : NextPhotoRow(current, list.FileCount, list.RowCount());
+      const int target = delta < 0 ? PreviousPhotoRow(current, list.FileCount(), list.RowCount())
+                                   : NextPhotoRow(current, list.FileCount(), list.RowCount());
       return target >= 0 && target != current;
     };
     view->step = [renameView](int delta) {

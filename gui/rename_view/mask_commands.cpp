@@ -22,19 +22,20 @@ void CRenameFileView::EditMask() {
   const std::string mask = maskBox_->currentText().toStdString();
   const StoredMask stored = MaskStore(sqlite_).LookupMask(mask);
   CEditMaskDlg dialog(sqlite_, engine_.Settings(), prompts_, mask, stored.description, stored.id, engine_.suffixMask,
-                      model_->suffixIncludesRoot, this);
+                      model_->SuffixIncludesRoot(), this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   FillMaskBox(dialog.Mask());
   SettingsStore& settings = engine_.Settings();
   engine_.suffixMask = dialog.SuffixMask();
-  model_->suffixIncludesRoot = dialog.SuffixIncludesRoot();
+  model_->SetSuffixIncludesRoot(dialog.SuffixIncludesRoot());
   settings.SetText(setting::kDuplicateSuffix, engine_.suffixMask);
-  settings.SetNumber(setting::kDuplicateFiles, model_->suffixIncludesRoot ? 1 : 0);
+  settings.SetNumber(setting::kDuplicateFiles, model_->SuffixIncludesRoot() ? 1 : 0);
   RefreshList(RunList);
 }
 
 void CRenameFileView::EditMaskList() {
-  CEditMaskListDlg dialog(sqlite_, engine_.Settings(), prompts_, engine_.suffixMask, model_->suffixIncludesRoot, this);
+  CEditMaskListDlg dialog(sqlite_, engine_.Settings(), prompts_, engine_.suffixMask, model_->SuffixIncludesRoot(),
+                          this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   FillMaskBox(dialog.ChosenMask().empty() ? maskBox_->currentText().toStdString() : dialog.ChosenMask());
   RefreshList(RunList);

@@ -124,7 +124,7 @@ void CRenameFileView::OnWatchReport(int action) {
   // The source may have changed since the report was posted.
   if (engine_.sourceKind != SourceKind::Folder) return;
   OnFolderChanged(action);
-  model_->ReReadFolder = true;
+  model_->RequestReread();
   RefreshList(RunList);
 }
 
@@ -346,7 +346,7 @@ void CRenameFileView::RunCommand(int id) {
 
 void CRenameFileView::UpdateCommandStates() {
   if (commands_.IsEmpty()) return;
-  const bool hasFiles = model_->FileCount > 0 && model_->RowCount() > 0;
+  const bool hasFiles = model_->FileCount() > 0 && model_->RowCount() > 0;
   const bool hasSelection = !model_->SelectedRows().empty();
   const bool folder = engine_.sourceKind == SourceKind::Folder;
   commands_.Get(ID_RIBBON_APPLY_MASK)->setEnabled(hasFiles);
@@ -366,8 +366,8 @@ void CRenameFileView::UpdateCommandStates() {
   commands_.Get(ID_THUMBNAIL_NONE)->setChecked(ThumbNailMode == ThumbnailNone);
   commands_.Get(ID_THUMBNAIL_RAW)->setChecked(ThumbNailMode == ThumbnailRaw);
   commands_.Get(ID_THUMBNAIL_HIGHRES)->setChecked(ThumbNailMode == ThumbnailHighRes);
-  commands_.Get(ID_ADD_TO_DUPLICATE_FILE)->setChecked(!model_->suffixIncludesRoot);
-  commands_.Get(ID_ADD_TO_ALL_FILE)->setChecked(model_->suffixIncludesRoot);
+  commands_.Get(ID_ADD_TO_DUPLICATE_FILE)->setChecked(!model_->SuffixIncludesRoot());
+  commands_.Get(ID_ADD_TO_ALL_FILE)->setChecked(model_->SuffixIncludesRoot());
   commands_.Get(ID_INCLUDE_SUB_FOLDERS)->setEnabled(folder);
   commands_.Get(ID_INCLUDE_SUB_FOLDERS)->setChecked(engine_.includeSubFolders);
   const int fileTimeMode = CurrentFileTimeChange(engine_, *model_);
@@ -381,14 +381,17 @@ void CRenameFileView::OnInitialUpdate() {
   initialising_ = true;
   SettingsStore& settings = engine_.Settings();
   model_->LoadViewSettings();
-  ThumbNailMode = model_->thumbnailDisplayType;
+  ThumbNailMode = model_->ThumbnailDisplayType();
   list_->SetThumbnailsShown(ThumbNailMode != ThumbnailNone);
 
   const std::string mask = RepairStoredMask(settings.GetText(setting::kRenamingMask));
   LogFormat("Default Renaming Mask: %s", mask.c_str());
   FillMaskBox(mask);
 
-  for (int i = 0; i < 5; ++i) SetListColor(i, ColourFromColorRef(ColorSlot(model_->colors, i)));
+  for (int i = 0; i < 5; ++i) {
+    ListColors colors = model_->Colors();
+    SetListColor(i, ColourFromColorRef(ColorSlot(colors, i)));
+  }
 
   const std::string filter = settings.GetText(setting::kSelectionMask);
   engine_.SetSelectionFilter(SelectionFilterOrDefault(filter));
@@ -434,11 +437,11 @@ bool CRenameFileView::RefreshList(int mode) {
   if (onListingBusy) onListingBusy(true);
   model_->SetMaskText(maskBox_->currentText().toStdString());
   UpdatePaths();
-  const bool readsFolder = mode == RunList && model_->ReReadFolder;
+  const bool readsFolder = mode == RunList && model_->RereadRequested();
   if (readsFolder) {
     thumbnails_->Clear();
     if (model_->skipFileCallbacks.load()) ThumbNailMode = ThumbnailNone;
-    model_->thumbnailDisplayType = ThumbNailMode;
+    model_->SetThumbnailDisplayType(ThumbNailMode);
     list_->SetThumbnailsShown(ThumbNailMode != ThumbnailNone);
   }
   if (mode != RunList) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -574,10 +577,10 @@ void CRenameFileView::PreviewRow(int row) {
 }
 
 void CRenameFileView::PreviousPhoto() {
-  ShowPhotoRow(PreviousPhotoRow(CurrentRow, model_->FileCount, model_->RowCount()));
+  ShowPhotoRow(PreviousPhotoRow(CurrentRow, model_->FileCount(), model_->RowCount()));
 }
 
-void CRenameFileView::NextPhoto() { ShowPhotoRow(NextPhotoRow(CurrentRow, model_->FileCount, model_->RowCount())); }
+void CRenameFileView::NextPhoto() { ShowPhotoRow(NextPhotoRow(CurrentRow, model_->FileCount(), model_->RowCount())); }
 
 void CRenameFileView::ShowPhotoRow(int target) {
   if (target < 0 || target == CurrentRow) return;
@@ -590,18 +593,21 @@ void CRenameFileView::SetThumbNailMode(int mode) {
   ThumbNailMode = std::clamp(mode, 0, 2);
   engine_.Settings().SetNumber(setting::kThumbNailDisplayType, static_cast<std::uint32_t>(ThumbNailMode));
   model_->skipFileCallbacks = false;
-  model_->ReReadFolder = true;
+  model_->RequestReread();
   RefreshList(RunList);
 }
 
 QColor CRenameFileView::ListColor(int which) const {
-  return ColourFromColorRef(ColorSlot(const_cast<RenameListModel&>(*model_).colors, which));
+  ListColors colors = model_->Colors();
+  return ColourFromColorRef(ColorSlot(colors, which));
 }
 
 void CRenameFileView::SetListColor(int which, const QColor& color) {
   if (which < 0 || which > 4) return;
   const std::uint32_t ref = ColorRefFromColour(color);
-  ColorSlot(model_->colors, which) = ref;
+  ListColors colors = model_->Colors();
+  ColorSlot(colors, which) = ref;
+  model_->SetColors(colors);
   QLabel* swatch = swatches_[static_cast<size_t>(which)];
   QPalette p = swatch->palette();
   p.setColor(QPalette::Window, color);
@@ -649,7 +655,7 @@ void CRenameFileView::EditSettings() {
   if (setAutoRotate) setAutoRotate(choice.autoRotate);
   if (dialog.FileDateSource() != fileDateSource)
     settings.SetNumber(setting::kFileDateSource, static_cast<std::uint32_t>(dialog.FileDateSource()));
-  model_->ReReadFolder = true;
+  model_->RequestReread();
   RefreshList(RunList);
 }
 
@@ -662,7 +668,7 @@ void CRenameFileView::EditSelectionFilter() {
 }
 
 void CRenameFileView::EditDuplicateHandling() {
-  CSetDuplicateHandlingDlg dialog(engine_.suffixMask, model_->suffixIncludesRoot, this);
+  CSetDuplicateHandlingDlg dialog(engine_.suffixMask, model_->SuffixIncludesRoot(), this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   if (ApplyDuplicateHandling(engine_, *model_, dialog.SuffixMask(), dialog.SuffixIncludesRoot(), &prompts_))
     RefreshList(RunList);
@@ -676,7 +682,7 @@ void CRenameFileView::ToggleDuplicateSuffixMode() {
 void CRenameFileView::ToggleSubFolders() {
   engine_.includeSubFolders = !engine_.includeSubFolders;
   engine_.Settings().SetNumber(setting::kIncludeSubFolders, engine_.includeSubFolders ? 1 : 0);
-  model_->ReReadFolder = true;
+  model_->RequestReread();
   RefreshList(RunList);
 }
 
@@ -727,7 +733,7 @@ void CRenameFileView::CopyToClipboard() {
 void CRenameFileView::DeleteSelected() {
   if (engine_.sourceKind != SourceKind::Folder) return;
   if (DeleteSelectedFiles(*model_)) {
-    model_->FileCount = model_->RowCount();
+    model_->RecordFileCount(model_->RowCount());
     CurrentRow = -1;
     list_->Reload();
     if (model_->RowCount() == 0 && preview_) preview_->ResetPreview();

@@ -140,8 +140,8 @@ class CRenameFileView : public QWidget {
 
   int CurrentRow = -1;
   int ThumbNailMode = 2;
-  bool ReReadFolder() const { return model_->ReReadFolder; }
-  void SetReReadFolder(bool on) { model_->ReReadFolder = on; }
+  bool RereadRequested() const { return model_->RereadRequested(); }
+  void RequestReread() { model_->RequestReread(); }
   // Set when the details view closes: the next show does not list again.
   bool skipNextRefresh = false;
   // A file name whose row the next folder read selects (the photo the program was opened with).

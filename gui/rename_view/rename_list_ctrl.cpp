@@ -94,7 +94,7 @@ CRenameFileListCtrl::CRenameFileListCtrl(RenameListModel& model, ThumbnailMaker&
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     model_.SortByColumnClick(column);
     horizontalHeader()->setSortIndicatorShown(true);
-    horizontalHeader()->setSortIndicator(column, model_.sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    horizontalHeader()->setSortIndicator(column, model_.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
     Reload();
   });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {

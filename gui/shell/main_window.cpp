@@ -261,7 +261,7 @@ QWidget* CMainFrame::ActiveView() const { return views_->currentWidget(); }
 
 void CMainFrame::ShowRenameView(bool reRead) {
   if (!renameView_) return;
-  renameView_->ReReadFolder = reRead || renameView_->ReReadFolder;
+  if (reRead) renameView_->RequestReread();
   // Back from the details view the list stays as it was, selection included.
   if (!reRead && detailsView_ && ActiveView() == detailsView_ && renameView_->RenameView())
     renameView_->RenameView()->skipNextRefresh = true;

@@ -58,14 +58,14 @@ void CRenameViewPage::UpdatePaths() {
   renamePath_->setText(QString::fromStdString(engine_.renamePath));
 }
 
+void CRenameViewPage::RequestReread() {
+  ++readCount_;
+  if (view_) view_->RequestReread();
+}
+
 void CRenameViewPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   ++shownCount_;
-  if (ReReadFolder) {
-    ReReadFolder = false;
-    ++readCount_;
-    if (view_) view_->SetReReadFolder(true);
-  }
   UpdatePaths();
   emit Shown();
 }

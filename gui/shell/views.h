@@ -22,8 +22,8 @@ class CRenameViewPage : public QWidget {
   // Shows the engine's current source and rename paths.
   void UpdatePaths();
 
-  // Set when the source changed: the next time the view is shown it lists the folder again.
-  bool ReReadFolder = false;
+  // The source changed: the rename view lists the folder again when it is next refreshed.
+  void RequestReread();
   int ShownCount() const { return shownCount_; }
   // Puts the rename view in place of the placeholder; it lists the source from then on.
   void SetRenameView(class CRenameFileView* view);

@@ -59,7 +59,7 @@ struct Listing {
     engine.sourcePath = folder + "/";
     engine.renamePath = folder + "/";
     list.SetMaskText(maskText);
-    list.ReReadFolder = true;
+    list.RequestReread();
     ASSERT_TRUE(list.RefreshList(RunList));
   }
 };

@@ -12,8 +12,11 @@
 #include "engine/engine.h"
 #include "masks/keyword_source.h"
 #include "masks/mask_data.h"
+#include "platform/paths.h"
 #include "platform/text.h"
+#include "rename/journal_undo.h"
 #include "rename/rename_list.h"
+#include "rename/run_journal.h"
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
@@ -58,8 +61,11 @@ struct DeviceList {
     list.SetMaskText(mask);
     std::string message;
     if (!this->mask.ParseMask(mask, message, 0)) return false;
-    list.ReReadFolder = reread;
-    list.RunCounter = static_cast<int>(settings.GetNumber("PictureCounter"));
+    if (reread)
+      list.RequestReread();
+    else
+      list.KeepRows();
+    list.BeginRun(mode, static_cast<int>(settings.GetNumber("PictureCounter")));
     return DeviceListRun(list, mode, backend);
   }
   std::vector<std::string> Column(int column) const {
@@ -126,6 +132,26 @@ TEST(DeviceListRunTest, RenameAllWritesNamesAndTheCounterNeverGoesBack) {
   EXPECT_TRUE(d.log.Contains("File 'a.jpg' Renamed as 'P00.jpg' with Counter 1 "));
   EXPECT_TRUE(d.log.Contains("3 Files Renamed (out of 4 Files ) in "));
   EXPECT_TRUE(d.prompts.outlines.empty());
+
+  // The run has its journal: each object renamed, the refused one tried and not done.
+  JournalRun run;
+  ASSERT_TRUE(ReadJournal(ListJournals().back(), run));
+  EXPECT_EQ(run.header.device, d.engine.currentDeviceId);
+  EXPECT_EQ(run.header.mask, "P%C2");
+  EXPECT_TRUE(run.finished);
+  EXPECT_EQ(run.DoneCount(), 3);
+  std::vector<std::string> steps;
+  for (const JournalStep& step : run.steps)
+    steps.push_back(FileNameOf(step.from) + ">" + FileNameOf(step.to) + (step.done ? " done" : "") +
+                    (step.failed ? " failed" : ""));
+  EXPECT_EQ(steps, (std::vector<std::string>{"locked.jpg>P03.jpg failed", "c.jpg>P02.jpg done", "b.jpg>P01.jpg done",
+                                             "a.jpg>P00.jpg done"}));
+  // Undo cannot rename device objects back yet, and says so rather than claim it did.
+  const JournalRepair repair = UndoJournalRun(run.file);
+  EXPECT_EQ(repair.done, 0);
+  EXPECT_EQ(repair.notDone, 3);
+  EXPECT_TRUE(d.log.Contains("Undo of a Device Run is Not Available"));
+  EXPECT_TRUE(std::filesystem::exists(d.Dir() + "P00.jpg"));
 }
 
 TEST(DeviceListRunTest, DeletionAsksThenDeletesAtMostAThousand) {
@@ -145,6 +171,7 @@ TEST(DeviceListRunTest, DeletionAsksThenDeletesAtMostAThousand) {
                        0),
             0u);
   EXPECT_NE(body.find("these Files} \\par\\par\\par}"), std::string::npos);
+  EXPECT_NE(body.find("The Files are Deleted Permanently: a Portable Device has No Trash"), std::string::npos);
   EXPECT_EQ(d.prompts.richTextRequests.back().title, "Quorin Lorvexandrin File Delete Request");
 }
 

@@ -4,7 +4,8 @@
 // failing (EIO, then ENOSPC). After each, every photo's bytes must sit under
 // its old or its new name, no visible file may be a cut-off copy, and the run
 // must either have done exactly what the fault-free run did or have reported
-// the failure with the system's reason.
+// the failure with the system's reason. Then the run's journal is undone and
+// the folders must be exactly as before the run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,9 +22,11 @@
 #include "photo_factory.h"
 #include "platform/fault_injection.h"
 #include "platform/system_error.h"
+#include "rename/journal_undo.h"
 #include "rename/rename_list.h"
 #include "rename/rename_plan.h"
 #include "rename/rename_run.h"
+#include "rename/run_journal.h"
 #include "scripted_prompts.h"
 #include "storage/picture_counter.h"
 #include "storage/settings_store.h"
@@ -50,6 +53,13 @@ FolderState VisibleFiles(const std::string& root) {
     state[fs::relative(entry.path(), root).string()] = ReadFile(entry.path().string());
   }
   return state;
+}
+
+// The names of a folder state, for messages that do not print photos' bytes.
+std::string Names(const FolderState& state) {
+  std::string names;
+  for (const auto& [path, bytes] : state) names += path + "\n";
+  return names;
 }
 
 // Files a deletion moved aside and never removed: a photo the user cannot see.
@@ -82,6 +92,8 @@ class PhotoSet {
 // One run in fresh folders: its own settings, source and target.
 struct RunWorld {
   TempDir config{"lx-fault-config"};
+  // Each run keeps its journal to itself.
+  test::ScopedEnv state{"XDG_STATE_HOME", config.Path()};
   SettingsStore settings{config.Path()};
   CLorvexandrinEngine engine{settings};
   NoKeywordSource keywords;
@@ -108,7 +120,7 @@ struct RunWorld {
 
   bool List(const std::string& maskText) {
     list.SetMaskText(maskText);
-    list.ReReadFolder = true;
+    list.RequestReread();
     const bool listed = list.RefreshList(RunList);
     log.Clear();
     return listed;
@@ -121,6 +133,8 @@ struct Outcome {
   unsigned counter = 0;
   std::string log;
   int leftAside = 0;
+  FolderState afterUndo;  // the folders once the run's journal was undone
+  std::string undoLog;
 };
 
 struct Scenario {
@@ -155,7 +169,7 @@ class RenameFaultInjection : public ::testing::TestWithParam<Scenario> {
     const bool ran = world.list.RefreshList(RunRenameAll);
     StopFaultInjection();
     const long calls = FaultInjectionCalls();
-    outcome = {VisibleFiles(world.root.Path()), world.Counter(), {}, FilesLeftAside(world.root.Path())};
+    outcome = {VisibleFiles(world.root.Path()), world.Counter(), {}, FilesLeftAside(world.root.Path()), {}, {}};
     for (const std::string& text : world.log.Texts()) outcome.log += text + "\n";
     const RenameRunResult& result = LastRenameRun();
     failure.clear();
@@ -168,6 +182,11 @@ class RenameFaultInjection : public ::testing::TestWithParam<Scenario> {
       if (!world.log.Contains(SystemErrorText(error)) && !result.stopped) failure += " WITHOUT THE REASON";
       if (!world.log.Contains("Not Renamed as Listed")) failure += " WITHOUT THE SUMMARY COUNT";
     }
+    // A run refused before its journal was written has nothing to take back.
+    world.log.Clear();
+    for (const std::string& journal : ListJournals()) UndoJournalRun(journal);
+    outcome.afterUndo = VisibleFiles(world.root.Path());
+    for (const std::string& text : world.log.Texts()) outcome.undoLog += text + "\n";
     return calls;
   }
 };
@@ -178,6 +197,9 @@ TEST_P(RenameFaultInjection, EveryCallFailingInTurnLosesNothingAndIsReported) {
   const long calls = Run(0, 0, expected, failure);
   ASSERT_TRUE(failure.empty()) << failure;
   ASSERT_GT(calls, 0);
+  FolderState before;
+  for (const auto& [name, bytes] : photos->Files()) before["src/" + name] = bytes;
+  EXPECT_TRUE(expected.afterUndo == before) << "undo of the fault-free run\n" << expected.undoLog;
   // Where each photo may be: its old name or where the fault-free run put it.
   std::map<std::string, std::vector<std::string>> allowed;
   for (const auto& [name, bytes] : photos->Files()) allowed[bytes].push_back("src/" + name);
@@ -202,12 +224,17 @@ TEST_P(RenameFaultInjection, EveryCallFailingInTurnLosesNothingAndIsReported) {
         const std::string moving = "src/" + ParkingName(fs::path(paths.front()).filename().string());
         kept = kept || (outcome.files.count(moving) && outcome.files[moving] == bytes &&
                         outcome.log.find(" Kept under this Name: it Cannot Move Back to ") != std::string::npos);
-        EXPECT_TRUE(kept) << where << ": the photo of " << paths.front() << " is under neither of its names";
+        EXPECT_TRUE(kept) << where << ": the photo of " << paths.front() << " is under neither of its names\n"
+                          << Names(outcome.files) << outcome.log;
       }
       EXPECT_EQ(outcome.leftAside, 0) << where << ": a photo left under a hidden name";
       const bool same = outcome.files == expected.files && outcome.counter == expected.counter;
-      EXPECT_TRUE(same || !failure.empty()) << where << ": a different result reported as success";
-      EXPECT_EQ(failure.find("WITHOUT"), std::string::npos) << where << ": " << failure;
+      EXPECT_TRUE(same || !failure.empty()) << where << ": a different result reported as success\n" << outcome.log;
+      EXPECT_EQ(failure.find("WITHOUT"), std::string::npos) << where << ": " << failure << "\n" << outcome.log;
+      EXPECT_EQ(Names(outcome.afterUndo), Names(before)) << where << ": undo did not put the folders back\n"
+                                                         << outcome.log << "undo:\n"
+                                                         << outcome.undoLog;
+      EXPECT_TRUE(outcome.afterUndo == before) << where << ": undo put other bytes under the old names";
     }
   }
   RecordProperty("InjectedFaults", injected);

@@ -34,7 +34,7 @@ class RenameList : public ::testing::Test {
     engine.sourcePath = photos.Slash();
     engine.renamePath = photos.Slash();
     list.LoadViewSettings();
-    list.suffixIncludesRoot = false;
+    list.SetSuffixIncludesRoot(false);
   }
 
   std::vector<std::string> Column(int column) const {
@@ -77,9 +77,9 @@ TEST_F(RenameList, ReadsMatchingFilesInNameOrderWithTheirNewNames) {
   EXPECT_TRUE(list.Row(3)->data.StateFlags & RowFileTimeUsed);
   EXPECT_TRUE(list.Row(0)->data.StateFlags & RowExifTimeUsed);
   EXPECT_EQ(list.Row(0)->data.CounterValue, 42);
-  EXPECT_EQ(list.FileCount, 4);
+  EXPECT_EQ(list.FileCount(), 4);
   EXPECT_EQ(list.SelectedRow(), 0);
-  EXPECT_FALSE(list.ReReadFolder);
+  EXPECT_FALSE(list.RereadRequested());
   EXPECT_EQ(store.GetText("RenamingMask"), "%Y%m%d_%H%M%S_%C2");
   EXPECT_EQ(store.GetNumber("PictureCounter"), 41u);  // listing never moves the stored counter
 
@@ -103,7 +103,7 @@ TEST_F(RenameList, DuplicatesAndSingularLogLine) {
   TempDir one{"lx-list-one"};
   WritePhotoTakenAt(one.File("x.jpg"), "2021:06:05 14:03:09");
   engine.sourcePath = one.Slash();
-  list.ReReadFolder = true;
+  list.RequestReread();
   list.RefreshList(RunList);
   EXPECT_EQ(log.Texts().back().rfind("1 File Found in ", 0), 0u) << log.Texts().back();
 }
@@ -139,11 +139,11 @@ TEST_F(RenameList, CellColoursFollowTheRowState) {
   test::WritePhoto(photos.File("c.jpg"));
   store.SetNumber("SelectedTimeColor", 0x123456);
   list.LoadViewSettings();
-  list.suffixIncludesRoot = false;
+  list.SetSuffixIncludesRoot(false);
   list.SetMaskText("%Y");
   list.RefreshList(RunList);
   list.Row(1)->data.StateFlags |= RowRenamed;
-  const ListColors& c = list.colors;
+  const ListColors& c = list.Colors();
   EXPECT_EQ(c.selectedTime, 0x123456u);
   EXPECT_EQ(list.OnGetCellTextColor(0, ColumnExifDate), c.selectedTime);
   EXPECT_EQ(list.OnGetCellTextColor(0, ColumnFileDate), c.listed);
@@ -182,7 +182,7 @@ TEST_F(RenameList, ZipSourceIsRefusedButAFolderNamedZipCodesIsNot) {
   const std::string archive = photos.File("Archive.zip") + "/";
   ASSERT_EQ(CreateFolderTree(archive), 0);
   engine.sourcePath = archive;
-  list.ReReadFolder = true;
+  list.RequestReread();
   EXPECT_FALSE(list.RefreshList(RunList));
   EXPECT_EQ(list.RowCount(), 0);
   EXPECT_EQ(list.PlaceholderLine(), "There is Nothing to Display (Zip File Encountered)");
@@ -213,8 +213,8 @@ TEST_F(RenameList, ReapplyingKeepsRecordsAndRenamedStateUntilTheMaskChanges) {
   list.Row(0)->data.StateFlags |= RowRenamed;
   list.Row(1)->data.StateFlags |= RowRenamed;
   list.SelectRow(1);
-  list.runMode = RunRenameSelected;
-  list.MaskChanged = true;
+  list.BeginRun(RunRenameSelected, list.RunCounter());
+  list.SetMaskChanged(true);
   std::string message;
   mask.ParseMask("%Y", message, ReportQuiet);
   list.ApplyRenamingMask(engine.sourcePath, engine.renamePath);
@@ -236,11 +236,11 @@ TEST_F(RenameList, SortsByShownTextAndClicksToggleTheDirection) {
                                                               "02-01-2019 10-00-00", "Exif Date Not Available"}));
   EXPECT_EQ(list.ColumnText(list.SelectedRow(), ColumnCurrentName), "a.jpg");
   list.SortByColumnClick(ColumnExifDate);
-  EXPECT_FALSE(list.sortAscending);
+  EXPECT_FALSE(list.SortAscending());
   EXPECT_EQ(Column(ColumnCurrentName).front(), "d.jpg");
   EXPECT_EQ(Column(ColumnCurrentName).back().substr(1), ".jpg");
   list.SortByColumnClick(ColumnCurrentName);
-  EXPECT_TRUE(list.sortAscending);
+  EXPECT_TRUE(list.SortAscending());
   EXPECT_EQ(Column(ColumnCurrentName), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
   EXPECT_EQ(list.SelectedRow(), 0);
 }
@@ -273,7 +273,7 @@ TEST_F(RenameList, HooksSeeEveryFileUntilSkippedAndTheWatchIsStoppedAroundTheRun
   list.RefreshList(RunList);
   EXPECT_EQ(events, (std::vector<std::string>{"stop", "a.jpg@0", "b.jpg@1", "start"}));
   EXPECT_EQ(list.RowCount(), 3);
-  EXPECT_EQ(list.thumbnailDisplayType, 0);
+  EXPECT_EQ(list.ThumbnailDisplayType(), 0);
 }
 
 TEST_F(RenameList, FilterWithManyPatternsAndCaseSensitivity) {
@@ -288,7 +288,7 @@ TEST_F(RenameList, FilterWithManyPatternsAndCaseSensitivity) {
   list.RefreshList(RunList);
   EXPECT_EQ(Column(ColumnCurrentName), (std::vector<std::string>{"A.JPG", "b.jpg", "c.X24"}));
   engine.SetSelectionCaseSensitive(true);
-  list.ReReadFolder = true;
+  list.RequestReread();
   list.RefreshList(RunList);
   EXPECT_EQ(Column(ColumnCurrentName), (std::vector<std::string>{"b.jpg"}));
 }

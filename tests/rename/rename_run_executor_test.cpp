@@ -14,8 +14,10 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "rename/delete_files.h"
+#include "rename/journal_undo.h"
 #include "rename/rename_list.h"
 #include "rename/rename_run.h"
+#include "rename/run_journal.h"
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
@@ -60,7 +62,7 @@ class RenameRunTest : public ::testing::Test {
   // Lists the folder with the mask; the log starts empty afterwards.
   void ListWith(const std::string& maskText) {
     list.SetMaskText(maskText);
-    list.ReReadFolder = true;
+    list.RequestReread();
     ASSERT_TRUE(list.RefreshList(RunList));
     log.Clear();
   }
@@ -258,6 +260,47 @@ TEST_F(RenameRunTest, DeletionMovesTheFilesToTheTrashWhereTheFileManagerFindsThe
   ASSERT_TRUE(DeleteSelectedFiles(list, true));
   EXPECT_EQ(prompts.richTextRequests.back().body.find("Trash"), std::string::npos);
   EXPECT_FALSE(FileExists(trash + "files/b.jpg"));
+  EXPECT_TRUE(FolderNames(src).empty());
+}
+
+TEST_F(RenameRunTest, UndoOfADeletionBringsTrashedFilesBackAndNamesPermanentOnes) {
+  const std::string name = "undone-" + std::to_string(::getpid()) + ".jpg";
+  WritePhotoTakenAt(src + name, "2021:07:04 10:00:00");
+  const std::string bytes = test::ReadFile(src + name);
+  ListWith("%Y");
+  list.SetRowSelected(0, true);
+  prompts.richTextAnswers = {kIdOk};
+  ASSERT_TRUE(DeleteSelectedFiles(list));
+  ASSERT_TRUE(FolderNames(src).empty());
+
+  const std::string journal = ListJournals().back();
+  JournalRun run;
+  ASSERT_TRUE(ReadJournal(journal, run));
+  EXPECT_EQ(run.header.renameType, kJournalDeletion);
+  ASSERT_EQ(run.steps.size(), 1u);
+  EXPECT_EQ(run.steps[0].op, kStepTrash);
+  EXPECT_TRUE(run.steps[0].done);
+
+  // Back under its name with its bytes, and no longer listed in the Trash.
+  const JournalRepair repair = UndoJournalRun(journal);
+  EXPECT_EQ(repair.done, 1);
+  EXPECT_EQ(repair.notDone, 0);
+  EXPECT_EQ(test::ReadFile(src + name), bytes);
+  const std::string trash = DataHome() + "/Trash/";
+  EXPECT_FALSE(FileExists(trash + "files/" + name));
+  EXPECT_FALSE(FileExists(trash + "info/" + name + ".trashinfo"));
+  EXPECT_TRUE(UndoJournalRun(journal).alreadyUndone);
+
+  // A permanent deletion cannot be taken back, and undo says so.
+  ListWith("%Y");
+  list.SetRowSelected(0, true);
+  prompts.richTextAnswers = {kIdOk};
+  ASSERT_TRUE(DeleteSelectedFiles(list, true));
+  log.Clear();
+  const JournalRepair erased = UndoJournalRun(ListJournals().back());
+  EXPECT_EQ(erased.done, 0);
+  EXPECT_EQ(erased.notDone, 1);
+  EXPECT_TRUE(log.Contains("it was Deleted Permanently, Not Moved to the Trash"));
   EXPECT_TRUE(FolderNames(src).empty());
 }
 

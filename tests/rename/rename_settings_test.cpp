@@ -84,7 +84,7 @@ TEST_F(RenameSettings, OkStoresTheListedValuesButNotTheThumbnailModeNorTheRotati
   choice.thumbnailMode = 0;
   choice.filePathDisplayType = 1;
   choice.autoRotate = false;
-  list.ReReadFolder = false;
+  list.KeepRows();
   ApplyRenameSettings(engine, list, choice, &prompts);
 
   EXPECT_EQ(store.FindText(setting::kSelectionMask), "*.jpg; *.png");
@@ -98,10 +98,10 @@ TEST_F(RenameSettings, OkStoresTheListedValuesButNotTheThumbnailModeNorTheRotati
   EXPECT_FALSE(engine.MatchSelectionFilter("A.JPG"));
   EXPECT_EQ(engine.renameType, BackupRename);
   EXPECT_EQ(engine.suffixMask, " (%d)");
-  EXPECT_FALSE(list.suffixIncludesRoot);
+  EXPECT_FALSE(list.SuffixIncludesRoot());
   EXPECT_FALSE(engine.showRenameOutline);
-  EXPECT_EQ(list.filePathDisplayType, 1);
-  EXPECT_TRUE(list.ReReadFolder);
+  EXPECT_EQ(list.FilePathDisplayType(), 1);
+  EXPECT_TRUE(list.RereadRequested());
 }
 
 TEST_F(RenameSettings, AnUnknownSuffixMaskIsRefusedAndNothingOfItStored) {
@@ -115,7 +115,7 @@ TEST_F(RenameSettings, AnUnknownSuffixMaskIsRefusedAndNothingOfItStored) {
   EXPECT_EQ(store.FindText(setting::kDuplicateSuffix), "%02d");
   EXPECT_EQ(store.FindNumber(setting::kDuplicateFiles), 0u);
   ToggleSuffixIncludesRoot(engine, list);
-  EXPECT_TRUE(list.suffixIncludesRoot);
+  EXPECT_TRUE(list.SuffixIncludesRoot());
   EXPECT_EQ(store.FindNumber(setting::kDuplicateFiles), 1u);
 }
 

@@ -70,7 +70,7 @@ class SubFolders : public ::testing::Test {
     engine.renamePath = photos.Slash();
     engine.includeSubFolders = true;
     list.LoadViewSettings();
-    list.suffixIncludesRoot = false;
+    list.SetSuffixIncludesRoot(false);
   }
   void TearDown() override { ::chmod(photos.File("locked").c_str(), 0755); }
 
@@ -112,18 +112,18 @@ TEST_F(SubFolders, ListsFolderByFolderWithTheCounterRunningOn) {
   // The rename path inside the tree holds the run's copies: never listed as photos to rename.
   engine.renameType = TargetRename;
   engine.renamePath = photos.File("2024") + "/";
-  list.ReReadFolder = true;
+  list.RequestReread();
   ASSERT_TRUE(list.RefreshList(RunList));
   EXPECT_EQ(Column(ColumnCurrentName), (std::vector<std::string>{"a.jpg", "b.jpg", "2023/c.jpg"}));
   engine.renameType = SimpleRename;
 
   // The depth limit, and the folder alone when sub-folders are off.
   engine.subFolderMaxDepth = 1;
-  list.ReReadFolder = true;
+  list.RequestReread();
   ASSERT_TRUE(list.RefreshList(RunList));
   EXPECT_EQ(list.RowCount(), 4);
   engine.includeSubFolders = false;
-  list.ReReadFolder = true;
+  list.RequestReread();
   ASSERT_TRUE(list.RefreshList(RunList));
   EXPECT_EQ(Column(ColumnCurrentName), (std::vector<std::string>{"a.jpg", "b.jpg"}));
 }
@@ -168,7 +168,7 @@ TEST_F(SubFolders, EachRenameTypeWorksInTheFilesOwnFolderAndMirrorsTheTree) {
     engine.renamePath = c.type == SimpleRename ? source.Slash() : renamePath.File("out") + "/";
     prompts.richTextRequests.clear();
     list.SetMaskText("p%C1");
-    list.ReReadFolder = true;
+    list.RequestReread();
     ASSERT_TRUE(list.RefreshList(RunList));
     ASSERT_TRUE(list.RefreshList(RunRenameAll));
 

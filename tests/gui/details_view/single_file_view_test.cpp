@@ -338,7 +338,7 @@ class SingleFileViewTest : public QObject {
     QVERIFY(w.Listed());
     std::string message;
     QVERIFY(SelectDeviceFolder(w.app->Engine(), DefaultPortableDeviceBackend(), "Camera/DCIM", message));
-    w.list->SetReReadFolder(true);
+    w.list->RequestReread();
     QVERIFY(w.list->RefreshList(RunList));
     QCOMPARE(w.list->Model().RowCount(), 1);
     QCOMPARE(w.list->CurrentRow, 0);

@@ -169,14 +169,14 @@ class RenameViewTest : public QObject {
     f.view->onReadProgress = [&](int index) {
       if (index == 1 && f.view->ProgressDialog()) f.view->ProgressDialog()->SkipButton()->click();
     };
-    f.view->SetReReadFolder(true);
+    f.view->RequestReread();
     f.List();
     QCOMPARE(f.view->ThumbNailMode, 0);
     QVERIFY(f.view->Thumbnails().Count() <= 1);
     QCOMPARE(f.view->Model().RowCount(), 3);
     QCOMPARE(f.settings.GetNumber("ThumbNailDisplayType"), 2u);  // the stored choice stays
     f.view->onReadProgress = nullptr;
-    f.view->SetReReadFolder(true);
+    f.view->RequestReread();
     f.List();
     QCOMPARE(f.view->Thumbnails().Count(), 0);
   }

@@ -17,7 +17,7 @@ void RenameViewWorld::ChooseFolder() {
   engine.sourceKind = SourceKind::Folder;
   engine.sourcePath = photos.Slash();
   engine.renamePath = photos.Slash();
-  view->SetReReadFolder(true);
+  view->RequestReread();
 }
 
 void RenameViewWorld::List() {
