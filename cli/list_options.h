@@ -3,6 +3,7 @@
 // as the desktop program would, and the list printed as a table.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -33,6 +34,9 @@ struct ListOptions {
   std::optional<int> renameType;
   std::optional<std::string> renamePath;
   std::optional<int> timeChange;
+  std::optional<int> companions;              // --companions none|sidecars|all
+  std::optional<std::int64_t> timeShift;      // --time-shift, in seconds
+  std::optional<std::string> timeShiftModel;  // --time-shift-model
   std::optional<int> sortColumn;
   bool sortDescending = false;
   TableOutput output;  // --header, --json

@@ -1,6 +1,7 @@
 #include "rename/rename_executor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/log.h"
 #include "base/prompts.h"
@@ -50,6 +51,10 @@ RenameExecutor::RenameExecutor(CLorvexandrinEngine& engine, Prompts& prompts, in
 int RenameExecutor::RenameListedFile(RenameListRow& row, const std::string& sourcePath, const std::string& renamePath,
                                      const std::string& currentName) {
   const std::string& current = currentName.empty() ? row.data.FileName : currentName;
+  if (!row.companions.empty() && !GroupCanMove(row, sourcePath, renamePath, current)) return renamedCount_;
+  std::optional<CRenameFileData> before;
+  if (!row.companions.empty()) before = row.data;
+  const int renamedBefore = renamedCount_;
   switch (engine_.renameType) {
     case SimpleRename:
       SimpleRenameRow(row, sourcePath, current);
@@ -66,6 +71,8 @@ int RenameExecutor::RenameListedFile(RenameListRow& row, const std::string& sour
     default:
       break;
   }
+  if (!row.companions.empty() && renamedCount_ > renamedBefore)
+    MoveCompanions(row, *before, sourcePath, renamePath, current);
   return renamedCount_;
 }
 

@@ -7,12 +7,15 @@
 #include "base/prompts.h"
 #include "base/version.h"
 #include "engine/engine.h"
+#include "imaging/clock_correction.h"
 #include "imaging/exif_access.h"
 #include "masks/keyword_source.h"
 #include "platform/file_ops.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "rename/clock_settings.h"
+#include "rename/companion_files.h"
 #include "rename/device_list_run.h"
 #include "rename/duplicate_names.h"
 #include "rename/rename_run.h"
@@ -193,8 +196,11 @@ void RenameListModel::MarkDuplicateNames(const std::string& sourcePath, const st
   auto nameTaken = [&](const std::string& name) {
     return !listed.count(name) && name.find('/') == std::string::npos && PathExists(folder + name);
   };
+  const bool groups = engine_.sourceKind == SourceKind::Folder;
+  if (groups) GroupCompanions(rows_, static_cast<int>(engine_.Settings().GetNumber(setting::kCompanionFiles)));
   MarkDuplicates(rows_, engine_.suffixMask, suffixIncludesRoot, nameTaken);
   CheckTargetCollisions(rows_, renameType, sourcePath, renamePath);
+  if (groups) CheckCompanionGroups(rows_, renameType, renamePath);
 }
 
 bool RenameListModel::ZipSourceCheck(const std::string& sourcePath) {
@@ -232,6 +238,7 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
     RenameListRow& row = rows_[static_cast<size_t>(item)];
     OpenedPhoto photo = OpenPhoto(path);
     ReadExifData(&photo, row.data);
+    if (clockCorrection.Active()) ApplyClockCorrection(clockCorrection, CameraModelOf(photo), row.data);
     mask_.EvaluateRow(row.data, RunCounter, true, 1, *prompts_, *keywords_);
     RefreshRow(item);
     if (skipFileCallbacks.load()) {
@@ -272,6 +279,7 @@ bool RenameListModel::ListRun() {
   const std::uint64_t t0 = TickCountMs();
   RunCounter = static_cast<int>(GetPictureCounter(engine_.Settings()));
   fileDateSource = static_cast<int>(engine_.Settings().GetNumber(setting::kFileDateSource));
+  clockCorrection = ReadClockCorrection(engine_.Settings());
   LogFormat("Reading Directory '%s' with Selection Mask '%s' ...", sourcePath.c_str(), engine_.Filter().Text().c_str());
   if (ReReadFolder)
     FileCount = ReadSourceFolder(sourcePath, renamePath);

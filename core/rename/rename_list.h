@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/clock_correction.h"
 #include "masks/mask_data.h"
 #include "photo/defaults.h"
 #include "photo/rename_list_row.h"
@@ -149,6 +150,9 @@ class RenameListModel {
   int filePathDisplayType = 0;     // 0 names, else full paths in column 0
   int thumbnailDisplayType = 2;    // 0 none, 1 raw, 2 high resolution
   int fileDateSource = 0;          // "FileDateSource", read once per listing
+
+  // "ExifTimeShift" and "ExifTimeShiftModel", read once per listing.
+  ClockCorrection clockCorrection;
   // A file-time mode chosen for this run of the program; unset: the stored "FileTimeChange".
   std::optional<int> fileTimeChangeForRun;
   ListColors colors;  // read by LoadViewSettings

@@ -68,6 +68,13 @@ const std::vector<SettingDefinition>& SettingsCatalogue() {
       {setting::kSmtpVerifyPeer.name, N, true, 1, nullptr, "1 verify the SMTP server's certificate and host name"},
       {setting::kFileDateSource.name, N, true, 0, nullptr,
        "file date of the list: 0 creation time (else modification time), 1 modification time"},
+      {setting::kCompanionFiles.name, N, true, kDefaultCompanionFiles, nullptr,
+       "files renamed with their photo: 0 none, 1 sidecars (.xmp .thm .aae), 2 sidecars and same-name photos and "
+       "videos"},
+      {setting::kExifTimeShift.name, N, true, static_cast<std::uint32_t>(kDefaultExifTimeShift), nullptr,
+       "camera clock correction: seconds added to the date taken (negative: earlier)"},
+      {setting::kExifTimeShiftModel.name, T, true, 0, kDefaultExifTimeShiftModel,
+       "Exif camera model the clock correction applies to; empty: every photo"},
   };
   return catalogue;
 }
