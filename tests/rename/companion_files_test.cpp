@@ -12,6 +12,7 @@
 #include "masks/keyword_source.h"
 #include "masks/mask_data.h"
 #include "photo_factory.h"
+#include "platform/fault_injection.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "rename/companion_files.h"
@@ -228,6 +229,32 @@ TEST_F(CompanionFilesTest, CopiesAndDeletionsTakeTheGroup) {
   for (const char* name : {"IMG_0002.HEIC", "IMG_0002.MOV", "IMG_0002.AAE"})
     EXPECT_FALSE(std::filesystem::exists(src + name)) << name;
   EXPECT_TRUE(std::filesystem::exists(src + "IMG_0003.jpg"));
+}
+
+TEST_F(CompanionFilesTest, AnyFailingCallLeavesTheGroupWholeUnderOneTitle) {
+  const std::vector<std::string> oldNames = {"IMG_0001.CR2", "IMG_0001.JPG", "IMG_0001.xmp"};
+  const std::vector<std::string> newNames = {"2021-07-04 10-00-00.CR2", "2021-07-04 10-00-00.JPG",
+                                             "2021-07-04 10-00-00.xmp"};
+  auto runWithFault = [&](long failAt) {
+    for (const std::string& name : NamesIn(src)) std::filesystem::remove(src + name);
+    WritePhotoTakenAt(src + "IMG_0001.JPG", "2021:07:04 10:00:00");
+    WriteText(src + "IMG_0001.CR2", "raw");
+    WriteText(src + "IMG_0001.xmp", "<x:xmpmeta/>");
+    ListWith("*.jpg");
+    StartFaultInjection(failAt, EIO);
+    list.RefreshList(RunRenameAll);
+    StopFaultInjection();
+    return FaultInjectionCalls();
+  };
+  const long calls = runWithFault(0);
+  ASSERT_GT(calls, 3);
+  for (long n = 1; n <= calls; ++n) {
+    SCOPED_TRACE(n);
+    runWithFault(n);
+    const auto names = NamesIn(src);
+    EXPECT_TRUE(names == oldNames || names == newNames) << testing::PrintToString(names);
+    if (names == oldNames) EXPECT_GT(LastRenameRun().failedCount, 0);
+  }
 }
 
 TEST(CompanionNameTest, TheGroupTitleWithEachMembersOwnEnding) {
