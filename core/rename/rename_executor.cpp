@@ -52,8 +52,13 @@ int RenameExecutor::RenameListedFile(RenameListRow& row, const std::string& sour
                                      const std::string& currentName) {
   const std::string& current = currentName.empty() ? row.data.FileName : currentName;
   if (!row.companions.empty() && !GroupCanMove(row, sourcePath, renamePath, current)) return renamedCount_;
+  // A group may have to go back to where it started: current follows the row's name.
   std::optional<CRenameFileData> before;
-  if (!row.companions.empty()) before = row.data;
+  std::string startName;
+  if (!row.companions.empty()) {
+    before = row.data;
+    startName = current;
+  }
   const int renamedBefore = renamedCount_;
   switch (engine_.renameType) {
     case SimpleRename:
@@ -72,7 +77,7 @@ int RenameExecutor::RenameListedFile(RenameListRow& row, const std::string& sour
       break;
   }
   if (!row.companions.empty() && renamedCount_ > renamedBefore)
-    MoveCompanions(row, *before, sourcePath, renamePath, current);
+    MoveCompanions(row, *before, sourcePath, renamePath, startName);
   return renamedCount_;
 }
 

@@ -241,6 +241,7 @@ TEST_F(CompanionFilesTest, AnyFailingCallLeavesTheGroupWholeUnderOneTitle) {
     WriteText(src + "IMG_0001.CR2", "raw");
     WriteText(src + "IMG_0001.xmp", "<x:xmpmeta/>");
     ListWith("*.jpg");
+    log.Clear();
     StartFaultInjection(failAt, EIO);
     list.RefreshList(RunRenameAll);
     StopFaultInjection();
@@ -252,8 +253,10 @@ TEST_F(CompanionFilesTest, AnyFailingCallLeavesTheGroupWholeUnderOneTitle) {
     SCOPED_TRACE(n);
     runWithFault(n);
     const auto names = NamesIn(src);
-    EXPECT_TRUE(names == oldNames || names == newNames) << testing::PrintToString(names);
-    if (names == oldNames) EXPECT_GT(LastRenameRun().failedCount, 0);
+    EXPECT_TRUE(names == oldNames || names == newNames) << testing::PrintToString(names) << testing::PrintToString(log.Texts());
+    if (names == oldNames) {
+      EXPECT_GT(LastRenameRun().failedCount, 0);
+    }
   }
 }
 
