@@ -128,12 +128,15 @@ void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vect
       const CompanionKind kind = CompanionKindOf(data.FileName);
       if (kind == CompanionKind::Sidecar) continue;  // a sidecar goes with its photo, never the other way
       Unit unit;
+      unit.members.push_back(data.FileName);
       if (mode == CompanionsAll && IsMedia(kind)) {
-        auto it = media.find(data.FileTitle);
-        if (it != media.end()) unit.members = it->second;
+        // One file per format: "ab.JPG" beside "ab.jpg" is another photo, not its companion.
+        std::unordered_set<std::string> formats{ToLowerAscii(data.FileExt)};
+        if (auto it = media.find(data.FileTitle); it != media.end())
+          for (const std::string& name : it->second)
+            if (!inUnit.count(name) && formats.insert(ToLowerAscii(SplitPath(name).ext)).second)
+              unit.members.push_back(name);
       }
-      if (std::find(unit.members.begin(), unit.members.end(), data.FileName) == unit.members.end())
-        unit.members.push_back(data.FileName);
       unit.primary = i;
       for (const std::string& member : unit.members) {
         inUnit.insert(member);

@@ -118,6 +118,7 @@ TEST_F(CompanionFilesTest, EachChoiceMovesItsCompanionsWithThePhoto) {
     SCOPED_TRACE(c.mode);
     for (const std::string& name : NamesIn(src)) std::filesystem::remove(src + name);
     MakeCameraFolder();
+    settings.SetNumber(setting::kShowRenameOutline, 1);
     ListWith("*.jpg; *.heic", c.mode);
     ASSERT_TRUE(list.RefreshList(RunRenameAll));
     EXPECT_EQ(NamesIn(src), c.after);
@@ -125,6 +126,8 @@ TEST_F(CompanionFilesTest, EachChoiceMovesItsCompanionsWithThePhoto) {
   }
   // The last run: 4 companions of the RAW+JPEG group, 2 of the Live Photo, one log line each.
   EXPECT_EQ(LastRenameRun().companionCount, 6);
+  ASSERT_FALSE(prompts.outlines.empty());
+  EXPECT_NE(prompts.outlines.back().find("Number of Companion Files Renamed: {\\b 6 }"), std::string::npos);
   const auto texts = log.Texts();
   EXPECT_NE(std::find(texts.begin(), texts.end(),
                       "File '" + src + "IMG_0002.MOV' Renamed as '" + src + "2022-01-02 03-04-05.MOV'"),
@@ -133,6 +136,7 @@ TEST_F(CompanionFilesTest, EachChoiceMovesItsCompanionsWithThePhoto) {
 
 TEST_F(CompanionFilesTest, ListShowsTheGroupAndItsListedMembersFollowThePrimary) {
   MakeCameraFolder();
+  WritePhotoTakenAt(src + "IMG_0003.JPG", "2023:05:06 07:08:10");
   // The JPEG has no date; the RAW has one: the RAW names the group.
   std::filesystem::remove(src + "IMG_0001.JPG");
   WriteText(src + "IMG_0001.JPG", "no exif");
@@ -147,6 +151,9 @@ TEST_F(CompanionFilesTest, ListShowsTheGroupAndItsListedMembersFollowThePrimary)
   ASSERT_TRUE(EndsWith(raw->comments, " (+4 companion files)")) << raw->comments;
   // Sidecars listed by "*.*" move with their photo, never on their own.
   EXPECT_EQ(RowNamed("IMG_0001.xmp")->companionOf, "IMG_0001.CR2");
+  // Another file of the same format is another photo, never a companion.
+  EXPECT_TRUE(RowNamed("IMG_0003.JPG")->companionOf.empty());
+  EXPECT_TRUE(RowNamed("IMG_0003.jpg")->companions.empty());
   // The still photo of a Live Photo pair names it, although both were listed.
   EXPECT_EQ(RowNamed("IMG_0002.MOV")->companionOf, "IMG_0002.HEIC");
 
@@ -253,7 +260,8 @@ TEST_F(CompanionFilesTest, AnyFailingCallLeavesTheGroupWholeUnderOneTitle) {
     SCOPED_TRACE(n);
     runWithFault(n);
     const auto names = NamesIn(src);
-    EXPECT_TRUE(names == oldNames || names == newNames) << testing::PrintToString(names) << testing::PrintToString(log.Texts());
+    EXPECT_TRUE(names == oldNames || names == newNames)
+        << testing::PrintToString(names) << testing::PrintToString(log.Texts());
     if (names == oldNames) {
       EXPECT_GT(LastRenameRun().failedCount, 0);
     }
