@@ -12,6 +12,8 @@
 #include "iso_dates.h"
 #include "platform/system_error.h"
 #include "platform/text.h"
+#include "rename/clock_settings.h"
+#include "rename/date_taken_details.h"
 #include "table_writer.h"
 
 namespace lx::cli {
@@ -59,6 +61,7 @@ int RunDetailsCommand(CliContext& ctx, const Args& args) {
   if (!ParseFileArgument(ctx, args, "details", file, output, exitCode)) return exitCode;
   FileDetails details = ShowFileDetails(file);
   if (!details.gridBuilt) return kExitRefused;  // the log line on standard error says why
+  AddDateTakenGroup(details.grid, file, ReadClockCorrection(ctx.Settings()));
   PrintGrid(ctx, details.grid, output);
   return kExitOk;
 }

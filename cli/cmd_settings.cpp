@@ -32,6 +32,7 @@ std::string EffectiveValue(CliContext& ctx, const SettingDefinition& def) {
   }
   if (def.type == SettingType::Number) {
     auto value = ctx.Settings().FindNumber(name);
+    if (SettingIsSigned(name)) return std::to_string(static_cast<std::int32_t>(value.value_or(def.numberDefault)));
     return value ? std::to_string(*value) : DefaultText(def);
   }
   auto text = ctx.Settings().FindText(name);
@@ -85,7 +86,8 @@ int RunSettingsCommand(CliContext& ctx, const Args& args) {
     for (const auto& def : SettingsCatalogue()) {
       std::string value = EffectiveValue(ctx, def);
       long long number = 0;
-      if (def.type == SettingType::Number && ParseInt(value, 0, 0xFFFFFFFFll, number))
+      if (def.type == SettingType::Number &&
+          ParseInt(value, SettingIsSigned(def.name) ? -0x80000000ll : 0, 0xFFFFFFFFll, number))
         table.rows.push_back({std::string(def.name), number});
       else
         table.rows.push_back({std::string(def.name), std::move(value)});
@@ -108,7 +110,14 @@ int RunSettingsCommand(CliContext& ctx, const Args& args) {
           StrFormat("Unknown Setting '%s' ... Use 'settings list' to See All Settings", words[1].c_str()));
     if (def->type == SettingType::Number) {
       std::uint32_t value = 0;
-      if (!ParseNumberValue(words[2], value))
+      long long signedValue = 0;
+      if (SettingIsSigned(def->name)) {
+        if (!ParseInt(Trim(words[2]), -0x80000000ll, 0x7FFFFFFFll, signedValue))
+          return ctx.Refuse(StrFormat(
+              "Invalid Value '%s' for Setting '%s': a Whole Number from -2147483648 to 2147483647 is Expected !!!",
+              words[2].c_str(), def->name));
+        value = static_cast<std::uint32_t>(static_cast<std::int32_t>(signedValue));
+      } else if (!ParseNumberValue(words[2], value))
         return ctx.Refuse(
             StrFormat("Invalid Value '%s' for Setting '%s': a Whole Number from 0 to 4294967295 is Expected !!!",
                       words[2].c_str(), def->name));

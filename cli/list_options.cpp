@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cli_database.h"
+#include "imaging/clock_correction.h"
 #include "list_table.h"
 #include "masks/mask_data.h"
 #include "masks/name_cleaning.h"
@@ -55,9 +56,9 @@ bool MaskUsesDatabase(const std::string& mask) {
 }  // namespace
 
 const std::set<std::string>& ListValueOptions() {
-  static const std::set<std::string> options = {"mask",        "filter",  "suffix",       "type", "rename-path",
-                                                "time-change", "keyword", "keyword-abbr", "text", "sort",
-                                                "device",      "select",  "max-depth"};
+  static const std::set<std::string> options = {
+      "mask", "filter", "suffix", "type",   "rename-path", "time-change", "keyword",    "keyword-abbr",
+      "text", "sort",   "device", "select", "max-depth",   "companions",  "time-shift", "time-shift-model"};
   return options;
 }
 
@@ -70,10 +71,11 @@ const std::set<std::string>& ListFlagOptions() {
 
 const std::vector<std::string>& RunOptionSettings() {
   static const std::vector<std::string> names = {
-      setting::kSelectionMask.name,     setting::kRenamingMask.name,   setting::kSourcePath.name,
-      setting::kRenamePath.name,        setting::kRenameType.name,     setting::kDuplicateSuffix.name,
-      setting::kDuplicateFiles.name,    setting::kFileTimeChange.name, setting::kIncludeSubFolders.name,
-      setting::kSubFolderMaxDepth.name,
+      setting::kSelectionMask.name,      setting::kRenamingMask.name,   setting::kSourcePath.name,
+      setting::kRenamePath.name,         setting::kRenameType.name,     setting::kDuplicateSuffix.name,
+      setting::kDuplicateFiles.name,     setting::kFileTimeChange.name, setting::kIncludeSubFolders.name,
+      setting::kSubFolderMaxDepth.name,  setting::kCompanionFiles.name, setting::kExifTimeShift.name,
+      setting::kExifTimeShiftModel.name,
   };
   return names;
 }
@@ -156,6 +158,23 @@ int ReadListOptions(CliContext& ctx, const ArgList& args, ListOptions& options) 
     options.timeChange = IndexOf(*change, {"none", "creation", "modification", "all"});
     if (!options.timeChange) return ctx.Usage("--time-change is one of none, creation, modification, all");
   }
+  if (auto companions = args.Value("companions")) {
+    options.companions = IndexOf(*companions, {"none", "sidecars", "all"});
+    if (!options.companions) return ctx.Usage("--companions is one of none, sidecars, all");
+  }
+  if (auto shift = args.Value("time-shift")) {
+    options.timeShift = ParseTimeShift(*shift);
+    if (!options.timeShift)
+      return ctx.Usage(
+          "--time-shift is [-][D:]HH:MM:SS (minutes and seconds 00-59, hours 00-23 after days), e.g. "
+          "-01:00:00 or 1:02:30:00");
+  }
+  if (auto model = args.Value("time-shift-model")) {
+    if (!options.timeShift && !args.Value("time-shift") && ctx.Settings().GetNumber(setting::kExifTimeShift) == 0)
+      return ctx.Usage("--time-shift-model needs a clock correction: give --time-shift too");
+    if (model->size() > kRegMaxTextLength) return ctx.Usage("--time-shift-model is too long");
+    options.timeShiftModel = *model;
+  }
   if (auto sort = args.Value("sort")) {
     std::string column = *sort;
     if (EndsWith(column, ":desc")) {
@@ -214,6 +233,11 @@ void ApplyListOptions(CliContext& ctx, const ListOptions& options, RenameListMod
   }
   if (options.timeChange) settings.SetNumber(setting::kFileTimeChange, static_cast<std::uint32_t>(*options.timeChange));
   ApplySubFolderOptions(ctx, options.recursive, options.maxDepth);
+  if (options.companions) settings.SetNumber(setting::kCompanionFiles, static_cast<std::uint32_t>(*options.companions));
+  if (options.timeShift)
+    settings.SetNumber(setting::kExifTimeShift,
+                       static_cast<std::uint32_t>(static_cast<std::int32_t>(*options.timeShift)));
+  if (options.timeShiftModel) settings.SetText(setting::kExifTimeShiftModel, *options.timeShiftModel);
 
   // A new source folder brings the rename path of its own, as choosing it in the folder tree does.
   // (A device folder was made the source when the options were read.)

@@ -3,6 +3,7 @@
 // as the desktop program would, and the list printed as a table.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,6 +38,9 @@ struct ListOptions {
   // unset: the stored "IncludeSubFolders" and "SubFolderMaxDepth".
   std::optional<bool> recursive;
   std::optional<int> maxDepth;
+  std::optional<int> companions;              // --companions none|sidecars|all
+  std::optional<std::int64_t> timeShift;      // --time-shift, in seconds
+  std::optional<std::string> timeShiftModel;  // --time-shift-model
   std::optional<int> sortColumn;
   bool sortDescending = false;
   TableOutput output;  // --header, --json

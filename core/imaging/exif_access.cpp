@@ -259,6 +259,8 @@ bool ReadExifData(const OpenedPhoto* image, CRenameFileData& row) {
   row.ExifDate = DefaultExifDate();
   row.ExifFields = LocalFields{};
   row.ExifSource = ExifDateSource::None;
+  row.ExifShift = 0;
+  row.CameraExifFields = LocalFields{};
   row.Orientation = 0;
   if (!image) return false;
   std::optional<DateTaken> taken;

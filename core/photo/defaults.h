@@ -14,6 +14,15 @@ inline constexpr const char* kDefaultSuffixMask = "-%03d";
 // The Exif-date column's text for a photo without a date taken.
 inline constexpr const char* kExifDateNotAvailable = "Exif Date Not Available";
 
+// Companion files renamed with their photo: 0 none, 1 sidecars, 2 sidecars
+// and same-name files of other photo and video formats.
+inline constexpr std::uint32_t kDefaultCompanionFiles = 2;
+
+// Camera clock correction in seconds added to the date taken, and the camera
+// model it applies to (empty: every photo).
+inline constexpr std::int32_t kDefaultExifTimeShift = 0;
+inline constexpr const char* kDefaultExifTimeShiftModel = "";
+
 // The list's five state colours.
 inline constexpr std::uint32_t kDefaultListedFileColor = 0x000000;
 inline constexpr std::uint32_t kDefaultRenamedFileColor = 0xFF0000;

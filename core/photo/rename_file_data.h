@@ -48,6 +48,10 @@ struct CRenameFileData {
   // daylight-saving gap, so it serves only for sorting and file times.
   LocalFields ExifFields;
   ExifDateSource ExifSource = ExifDateSource::None;  // None also for device rows
+  // A camera clock correction moved ExifFields and ExifDate by ExifShift
+  // seconds; CameraExifFields keeps the reading the camera wrote.
+  std::int64_t ExifShift = 0;
+  LocalFields CameraExifFields;
   TimeT CreationTime = 0;
   TimeT ModificationTime = 0;
   TimeT AccessTime = 0;

@@ -3,10 +3,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "photo/rename_file_data.h"
 
 namespace lx {
+
+// A file that moves with a row's photo: a sidecar (NAME.xmp, NAME.EXT.xmp,
+// .thm, .aae) or a same-name file of another format (RAW+JPEG, a Live Photo's video).
+struct CompanionFile {
+  std::string name;     // its current name, in the photo's folder
+  std::string newName;  // the photo's new title with this file's own ending
+  std::string parking;  // during a run: the parking name it sits under to break a cycle
+};
 
 struct RenameListRow {
   CRenameFileData data;      // column 1 is data.FileName
@@ -19,6 +28,11 @@ struct RenameListRow {
   // of the rename path.
   std::string subFolder;
   bool selected = false;
+  // Companion files: those that move with this row's file, or, for a listed
+  // file that moves with another row's, that row's current name.
+  std::vector<CompanionFile> companions;
+  std::string companionOf;
+  std::string groupBlock;  // why the group cannot move (a member's new name is taken); empty when it can
 };
 
 }  // namespace lx

@@ -11,6 +11,7 @@
 #include "platform/ticks.h"
 #include "platform/times.h"
 #include "platform/trash.h"
+#include "rename/companion_files.h"
 #include "rename/rename_list.h"
 #include "rename/run_journal.h"
 #include "storage/settings_store.h"
@@ -65,17 +66,23 @@ bool DeleteListedFile(RenameListModel& list, int index, bool toTrash, RunJournal
     LogFormat("Error Moving File %s to the Trash - %s", name.c_str(), reason.c_str());
   else
     LogFormat("Error Deleting File %s%s", name.c_str(), FormatSystemError(error).c_str());
+  // The companions go with their photo, and only when the photo went.
+  if (error == 0) DeleteCompanionFiles(*row, toTrash);
   list.DeleteRow(index);
   return error == 0;
 }
 
 bool DeleteSelectedFiles(RenameListModel& list, bool permanent) {
-  const std::vector<int> selected = list.SelectedRows();
+  // A group goes as a whole: a selected member stands for its photo, whose
+  // companions (and their rows) go with it.
+  const std::vector<int> selected = DeletionRows(list.Rows(), list.SelectedRows());
   if (selected.empty()) return false;
   std::vector<std::string> names;
   for (int index : selected) {
     const RenameListRow& row = *list.Row(index);
+    if (!row.companionOf.empty()) continue;
     names.push_back(row.subFolder + row.data.FileName);  // the path below the listed folder, as the list shows it
+    for (const CompanionFile& companion : row.companions) names.push_back(row.subFolder + companion.name);
   }
 
   RichTextRequest request;
@@ -96,7 +103,13 @@ bool DeleteSelectedFiles(RenameListModel& list, bool permanent) {
     return false;
   }
   if (list.stopWatch) list.stopWatch();
-  for (auto it = selected.rbegin(); it != selected.rend(); ++it) DeleteListedFile(list, *it, toTrash, &journal);
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+    // A member's file is deleted with its photo's: only its row goes here.
+    if (!list.Row(*it)->companionOf.empty())
+      list.DeleteRow(*it);
+    else
+      DeleteListedFile(list, *it, toTrash, &journal);
+  }
   journal.Finish();
   if (list.startWatch) list.startWatch();
   return true;

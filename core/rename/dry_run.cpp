@@ -73,8 +73,14 @@ bool DryRenameRun(RenameListModel& list, int mode, std::vector<DryRunRow>& rows)
   rows.resize(static_cast<size_t>(list.RowCount()));
   for (int i = 0; i < list.RowCount(); ++i) {
     DryRunRow& row = rows[static_cast<size_t>(i)];
-    if (mode == RunRenameSelected && !list.Rows()[static_cast<size_t>(i)].selected) {
+    const RenameListRow& listed = list.Rows()[static_cast<size_t>(i)];
+    if (mode == RunRenameSelected && !listed.selected) {
       row.action = "not selected";
+    } else if (!listed.groupBlock.empty()) {
+      row.action = listed.groupBlock;
+      row.refused = true;
+    } else if (!listed.companionOf.empty()) {
+      row.action = listed.comments;  // its group decides: see the row of its photo
     } else if (!refusals[static_cast<size_t>(i)].empty()) {
       row.action = refusals[static_cast<size_t>(i)];
       row.refused = true;

@@ -1,6 +1,7 @@
 #include "rename/rename_executor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/log.h"
 #include "base/prompts.h"
@@ -50,6 +51,15 @@ RenameExecutor::RenameExecutor(CLorvexandrinEngine& engine, Prompts& prompts, in
 int RenameExecutor::RenameListedFile(RenameListRow& row, const std::string& sourcePath, const std::string& renamePath,
                                      const std::string& currentName) {
   const std::string& current = currentName.empty() ? row.data.FileName : currentName;
+  if (!row.companions.empty() && !GroupCanMove(row, sourcePath, renamePath, current)) return renamedCount_;
+  // A group may have to go back to where it started: current follows the row's name.
+  std::optional<CRenameFileData> before;
+  std::string startName;
+  if (!row.companions.empty()) {
+    before = row.data;
+    startName = current;
+  }
+  const int renamedBefore = renamedCount_;
   switch (engine_.renameType) {
     case SimpleRename:
       SimpleRenameRow(row, sourcePath, current);
@@ -66,6 +76,8 @@ int RenameExecutor::RenameListedFile(RenameListRow& row, const std::string& sour
     default:
       break;
   }
+  if (!row.companions.empty() && renamedCount_ > renamedBefore)
+    MoveCompanions(row, *before, sourcePath, renamePath, startName);
   return renamedCount_;
 }
 

@@ -50,6 +50,8 @@ class RenameExecutor {
   int MoveAside(const std::string& from, const std::string& to, const std::string& finalPath);
 
   int RenamedCount() const { return renamedCount_; }
+  // Companion files moved with their photos.
+  int CompanionCount() const { return companionCount_; }
   // Rows that did not do what the list showed; each has its log line.
   int FailedCount() const { return failedCount_; }
   // True once the picture counter could not be stored: the run must stop
@@ -60,11 +62,24 @@ class RenameExecutor {
   void ResetCount() {
     renamedCount_ = 0;
     failedCount_ = 0;
+    companionCount_ = 0;
     stopped_ = false;
     journalFailed_ = false;
   }
 
  private:
+  // A row with companions moves as a group: its members are checked again
+  // just before (a blocked group changes nothing), then moved right after the
+  // row's own file; when one cannot move, the members already moved go back.
+  bool GroupCanMove(RenameListRow& row, const std::string& sourcePath, const std::string& renamePath,
+                    const std::string& currentName);
+  void MoveCompanions(RenameListRow& row, const CRenameFileData& before, const std::string& sourcePath,
+                      const std::string& renamePath, const std::string& currentName);
+  // Puts an in-place group back after a member failed: the moved companions,
+  // then the row's file (from its new name to where it was).
+  void PutGroupBack(RenameListRow& row, const CRenameFileData& before, const std::string& sourcePath,
+                    const std::string& currentName, size_t movedCount);
+
   // Counts the row as failed; comment (when not empty) goes to its comment column.
   void FailRow(RenameListRow& row, const std::string& comment);
   // Refuses (logs, comments, counts) a row whose new name is not one plain file name.
@@ -100,6 +115,7 @@ class RenameExecutor {
   int filePathDisplayType_;
   int renamedCount_ = 0;
   int failedCount_ = 0;
+  int companionCount_ = 0;
   bool stopped_ = false;
   bool journalFailed_ = false;
   RunJournal* journal_ = nullptr;

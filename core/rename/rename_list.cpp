@@ -7,6 +7,7 @@
 #include "base/prompts.h"
 #include "base/version.h"
 #include "engine/engine.h"
+#include "imaging/clock_correction.h"
 #include "imaging/exif_access.h"
 #include "masks/keyword_source.h"
 #include "platform/file_ops.h"
@@ -14,6 +15,8 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
+#include "rename/clock_settings.h"
+#include "rename/companion_files.h"
 #include "rename/device_list_run.h"
 #include "rename/duplicate_names.h"
 #include "rename/rename_run.h"
@@ -207,8 +210,11 @@ void RenameListModel::MarkDuplicateNames(const std::string& sourcePath, const st
   auto nameTaken = [&](const std::string& inFolder) {
     return !listed.count(inFolder) && PathExists(folder + inFolder);
   };
+  const bool groups = engine_.sourceKind == SourceKind::Folder;
+  if (groups) GroupCompanions(rows_, static_cast<int>(engine_.Settings().GetNumber(setting::kCompanionFiles)));
   MarkDuplicates(rows_, engine_.suffixMask, suffixIncludesRoot_, nameTaken);
   CheckTargetCollisions(rows_, renameType, sourcePath, renamePath);
+  if (groups) CheckCompanionGroups(rows_, renameType, renamePath);
 }
 
 bool RenameListModel::ZipSourceCheck(const std::string& sourcePath) {
@@ -272,6 +278,7 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
     FillFileRecord(result.data, path, parts.title + parts.ext, parts.title, parts.ext, dateSource);
     result.photo = OpenPhoto(path);
     ReadExifData(&result.photo, result.data);
+    if (clockCorrection_.Active()) ApplyClockCorrection(clockCorrection_, CameraModelOf(result.photo), result.data);
     return result;
   };
   auto show = [&](int i, FileRead& result) {
@@ -321,6 +328,7 @@ bool RenameListModel::ListRun() {
   const std::uint64_t t0 = TickCountMs();
   runCounter_ = static_cast<int>(GetPictureCounter(engine_.Settings()));
   fileDateSource_ = static_cast<int>(engine_.Settings().GetNumber(setting::kFileDateSource));
+  clockCorrection_ = ReadClockCorrection(engine_.Settings());
   LogFormat("Reading Directory '%s' with Selection Mask '%s' ...", sourcePath.c_str(), engine_.Filter().Text().c_str());
   if (reReadFolder_)
     fileCount_ = ReadSourceFolder(sourcePath, renamePath);

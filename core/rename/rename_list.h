@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/clock_correction.h"
 #include "masks/mask_data.h"
 #include "photo/defaults.h"
 #include "photo/rename_list_row.h"
@@ -182,6 +183,8 @@ class RenameListModel {
   int ThumbnailDisplayType() const { return thumbnailDisplayType_; }  // 0 none, 1 raw, 2 high resolution
   void SetThumbnailDisplayType(int type) { thumbnailDisplayType_ = type; }
   int FileDateSource() const { return fileDateSource_; }  // "FileDateSource", read once per listing
+  // "ExifTimeShift" and "ExifTimeShiftModel", read once per listing.
+  const ClockCorrection& Clock() const { return clockCorrection_; }
   // A file-time mode chosen for this run of the program; unset: the stored "FileTimeChange".
   std::optional<int> FileTimeChangeForRun() const { return fileTimeChangeForRun_; }
   void ChooseFileTimeChangeForRun(int mode) { fileTimeChangeForRun_ = mode; }
@@ -231,6 +234,7 @@ class RenameListModel {
   int thumbnailDisplayType_ = 2;
   int fileDateSource_ = 0;
   std::optional<int> fileTimeChangeForRun_;
+  ClockCorrection clockCorrection_;
   ListColors colors_;
   int readWorkers_ = 0;
 };

@@ -10,6 +10,8 @@ std::string BuildRenameOutlineBody(const RenameOutline& o) {
   std::string body = "{\\f1\\cb1\\cf2\\b Quorin Lorvexandrin - Outline of Rename Operations } \\par\\par \\fs18 ";
   body += StrFormat("\\par Number of Files in Source Folder: {\\b %d }", o.fileCount);
   body += StrFormat("\\par \\par Number of Files Renamed: {\\b %d }", o.renamedCount);
+  if (o.companionCount > 0)
+    body += StrFormat("\\par \\par Number of Companion Files Renamed: {\\b %d }", o.companionCount);
   body += StrFormat("\\par \\par Renaming Mask: {\\b %s }", RtfEscape(o.mask).c_str());
   body += StrFormat("\\par \\par Rename Type: {\\b %s }", RenameTypeOutlineText(o.renameType).c_str());
   body += StrFormat("\\par \\par Source Path: {\\b %s }", RtfEscape(o.sourcePath).c_str());

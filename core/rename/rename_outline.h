@@ -13,6 +13,7 @@ struct RenameOutline {
   std::string sourcePath;
   std::string renamePath;
   long long elapsedMs = 0;
+  int companionCount = 0;
 };
 
 // The RTF body of the outline (without the document header and colour table).

@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "platform/ticks.h"
 #include "platform/times.h"
+#include "rename/companion_run.h"
 #include "rename/rename_executor.h"
 #include "rename/rename_list.h"
 #include "rename/rename_outline.h"
@@ -44,9 +45,7 @@ constexpr int kRunLockWaitMs = 2000;
 void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<int>& indices,
              const std::string& sourcePath, const std::string& renamePath) {
   const int renameType = list.Engine().renameType;
-  std::vector<RenameListRow*> rows;
-  for (int index : indices)
-    if (RenameListRow* row = list.Row(index)) rows.push_back(row);
+  std::vector<RenameListRow*> rows = GroupRunRows(list.Rows(), indices);
   std::vector<PlanStep> steps;
   if (renameType == SimpleRename || renameType == BackupRename) {
     std::vector<PlannedRename> renames;
@@ -71,6 +70,7 @@ void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<
         parking = name;
         LogFormat("File '%s' Moved to '%s' to Free its Name for Another File", original.c_str(),
                   (folder + name).c_str());
+        ParkCompanions(executor, row, folder);
       } else {
         // The renames of its cycle now fail on a taken name: say what really went wrong.
         LogFormat("Error Moving File %s to %s%s", original.c_str(), (folder + name).c_str(),
@@ -79,7 +79,10 @@ void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<
       continue;
     }
     const int before = executor.RenamedCount();
+    const std::vector<RenameListRow*> members = MemberRowsOf(list.Rows(), row);
     executor.RenameListedFile(row, folder, renamePath + row.subFolder, parking);
+    if (executor.RenamedCount() != before) FollowCompanionRows(members, renameType);
+    if (executor.RenamedCount() == before) UnparkCompanions(executor, row, folder);
     if (!parking.empty() && executor.RenamedCount() == before) {
       // Its rename failed: give the file its own name back where it is still free.
       const std::string parkedFile = folder + parking;
@@ -212,16 +215,20 @@ bool RenameRun(RenameListModel& list, int mode) {
         kAppTitle);
   const int renamedCount = executor.RenamedCount();
   const int failedCount = executor.FailedCount();
+  const int companionCount = executor.CompanionCount();
 
   const long long elapsed = static_cast<long long>(TickCountMs() - t0);
   LogFormat("%d File%sRenamed (out of %d File%s) in %lld msec. using Mask %s ...", renamedCount, PluralS(renamedCount),
             list.FileCount(), PluralS(list.FileCount()), elapsed, mask.c_str());
   if (failedCount > 0)
     LogFormat("%d File%sNot Renamed as Listed: See the Error Lines Above ...", failedCount, PluralS(failedCount));
-  lastRun = {list.FileCount(), renamedCount, failedCount, executor.Stopped(), elapsed};
+  if (companionCount > 0)
+    LogFormat("%d Companion File%sRenamed with their Photos ...", companionCount, PluralS(companionCount));
+  lastRun = {list.FileCount(), renamedCount, failedCount, executor.Stopped(), elapsed, companionCount};
 
   if (settings.GetNumber(setting::kShowRenameOutline) != 0) {
     RenameOutline outline{list.FileCount(), renamedCount, mask, renameType, sourcePath, renamePath, elapsed};
+    outline.companionCount = companionCount;
     prompts.ShowRenameOutline(BuildRenameOutlineBody(outline));
   }
   if (list.startWatch) list.startWatch();

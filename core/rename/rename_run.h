@@ -12,6 +12,7 @@ struct RenameRunResult {
   int failedCount = 0;   // rows that did not do what the list showed
   bool stopped = false;  // the run stopped before its last row (the counter could not be stored)
   long long elapsedMs = 0;
+  int companionCount = 0;  // companion files moved with their photos
 };
 
 // Runs the rename of the selected (mode 1) or all (mode 2) rows of a folder

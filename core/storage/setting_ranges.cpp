@@ -23,6 +23,7 @@ std::optional<NumberRange> SettingRange(const std::string& name) {
       {setting::kFilePathDisplayType, {0, 1}},
       {setting::kThumbNailDisplayType, {0, 2}},
       {setting::kFileTimeChange, {0, 3}},
+      {setting::kCompanionFiles, {0, 2}},
       {setting::kListedFileColor, {0, kMaxColor}},
       {setting::kRenamedFileColor, {0, kMaxColor}},
       {setting::kSelectedTimeColor, {0, kMaxColor}},
@@ -39,5 +40,7 @@ std::optional<NumberRange> SettingRange(const std::string& name) {
     if (name == key.name) return range;
   return std::nullopt;
 }
+
+bool SettingIsSigned(const std::string& name) { return name == setting::kExifTimeShift.name; }
 
 }  // namespace lx

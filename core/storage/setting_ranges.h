@@ -18,4 +18,8 @@ struct NumberRange {
 // The allowed range of a number setting; nullopt when any 32-bit value goes.
 std::optional<NumberRange> SettingRange(const std::string& name);
 
+// True for a number setting that holds a signed value in its 32-bit pattern
+// (a clock correction can go either way): shown and written with its sign.
+bool SettingIsSigned(const std::string& name);
+
 }  // namespace lx

@@ -72,6 +72,13 @@ const std::vector<SettingDefinition>& SettingsCatalogue() {
        "1 list the files of the sub-folders too (symbolic links to folders are not followed), 0 the folder alone"},
       {setting::kSubFolderMaxDepth.name, N, true, kDefaultSubFolderMaxDepth, nullptr,
        "with IncludeSubFolders: the deepest sub-folder level listed (1 its own sub-folders), 0 no limit"},
+      {setting::kCompanionFiles.name, N, true, kDefaultCompanionFiles, nullptr,
+       "files renamed with their photo: 0 none, 1 sidecars (.xmp .thm .aae), 2 sidecars and same-name photos and "
+       "videos"},
+      {setting::kExifTimeShift.name, N, true, static_cast<std::uint32_t>(kDefaultExifTimeShift), nullptr,
+       "camera clock correction: seconds added to the date taken (negative: earlier)"},
+      {setting::kExifTimeShiftModel.name, T, true, 0, kDefaultExifTimeShiftModel,
+       "Exif camera model the clock correction applies to; empty: every photo"},
   };
   return catalogue;
 }

@@ -5,6 +5,7 @@
 #include "common/icons.h"
 #include "details_view/single_file_view.h"
 #include "engine/engine.h"
+#include "rename/clock_settings.h"
 #include "rename/photo_steps.h"
 #include "rename/rename_list.h"
 #include "rename_view/rename_file_view.h"
@@ -19,6 +20,7 @@ CSingleFileView* AttachDetailsView(CMainFrame& frame, CDetailsViewPage& page, CR
   auto* view = new CSingleFileView;
   page.SetDetailsView(view);
   view->autoRotate = [&frame]() { return frame.AutoRotate(); };
+  view->clockCorrection = [&engine]() { return ReadClockCorrection(engine.Settings()); };
   view->deviceLocation = [&engine]() {
     return engine.sourceKind == SourceKind::Device ? engine.sourcePath : std::string();
   };

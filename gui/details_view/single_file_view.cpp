@@ -14,6 +14,7 @@
 #include "common/image_clipboard.h"
 #include "details_view/metadata_grid.h"
 #include "imaging/exif_details.h"
+#include "rename/date_taken_details.h"
 #include "rename_view/picture_box.h"
 
 namespace lx::gui {
@@ -105,7 +106,10 @@ void CSingleFileView::ShowCurrentFile() {
   filePath_->setText(QString::fromStdString(location.empty() ? details.folderPath : location));
   fileName_->setCursorPosition(0);
   filePath_->setCursorPosition(0);
-  if (details.gridBuilt) grid_->SetGrid(std::move(details.grid));
+  if (details.gridBuilt) {
+    AddDateTakenGroup(details.grid, file_, clockCorrection ? clockCorrection() : ClockCorrection{});
+    grid_->SetGrid(std::move(details.grid));
+  }
   UpdateCommandStates();
 }
 

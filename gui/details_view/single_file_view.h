@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/command_table.h"
+#include "imaging/clock_correction.h"
 
 class QLabel;
 class QLineEdit;
@@ -66,6 +67,8 @@ class CSingleFileView : public QWidget {
   std::function<void(int delta)> step;
   // The folder shown for a file that is a device object's copy; empty for files.
   std::function<std::string()> deviceLocation;
+  // The camera clock correction the list applies, shown beside the camera's own time.
+  std::function<ClockCorrection()> clockCorrection;
 
  signals:
   void CloseRequested();

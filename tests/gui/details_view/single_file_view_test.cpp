@@ -147,13 +147,17 @@ class SingleFileViewTest : public QObject {
     QCOMPARE(w.details->Picture()->CurrentFile(), w.Photo(3));
 
     const PropertyGrid& grid = w.details->Grid()->Model()->Grid();
-    QCOMPARE(grid.size(), size_t(9));
+    QCOMPARE(grid.size(), size_t(10));
     QCOMPARE(grid[0].title, std::string("Exif MetaData: Count and Size"));
     QCOMPARE(grid[0].rows.size(), size_t(2));
     QCOMPARE(grid[0].rows[0].name, std::string("Number of Exif MetaData"));
     QCOMPARE(grid[0].rows[1].name, std::string("Total Size of Exif MetaData"));
     QVERIFY(!grid[6].rows.empty());  // GPS
     QCOMPARE(grid[8].rows[0].name, std::string("Number of IPTC MetaData"));
+    // Where the date taken comes from, and the camera's reading (no clock correction set).
+    QCOMPARE(grid[9].title, std::string("Date Taken"));
+    QCOMPARE(grid[9].rows[0].value, std::string("Exif Date Taken"));
+    QCOMPARE(grid[9].rows.size(), size_t(2));
     auto* model = w.details->Grid()->Model();
     QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Property"));
     QCOMPARE(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Value"));

@@ -1,0 +1,287 @@
+// Companion files over a real folder: sidecars and same-name files found,
+// one primary per group, the group renamed, copied, refused, undone and
+// deleted as a whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "base/log.h"
+#include "engine/engine.h"
+#include "masks/keyword_source.h"
+#include "masks/mask_data.h"
+#include "photo_factory.h"
+#include "platform/fault_injection.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "rename/companion_files.h"
+#include "rename/delete_files.h"
+#include "rename/dry_run.h"
+#include "rename/journal_undo.h"
+#include "rename/rename_list.h"
+#include "rename/rename_run.h"
+#include "rename/run_journal.h"
+#include "scripted_prompts.h"
+#include "storage/settings_store.h"
+#include "temp_dir.h"
+
+namespace lx {
+namespace {
+
+using test::ScriptedPrompts;
+using test::TempDir;
+using test::WritePhotoTakenAt;
+
+constexpr const char* kMask = "%Y-%m-%d %H-%M-%S";
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+class CompanionFilesTest : public ::testing::Test {
+ protected:
+  TempDir config;
+  SettingsStore settings{config.Path()};
+  CLorvexandrinEngine engine{settings};
+  NoKeywordSource keywords;
+  ScriptedPrompts prompts;
+  CMaskData mask;
+  RenameListModel list{engine, prompts, keywords, mask};
+  TempDir dir;
+  std::string src = dir.Slash();
+  CapturingLogSink log;
+  ScopedLogSink attach{log};
+
+  void SetUp() override {
+    settings.SetNumber(setting::kShowRenameOutline, 0);
+    engine.LoadEngineSettings(false);
+    engine.sourceKind = SourceKind::Folder;
+    engine.sourcePath = src;
+    engine.renamePath = src;
+  }
+
+  void ListWith(const std::string& filter, int companions = CompanionsAll) {
+    settings.SetNumber(setting::kCompanionFiles, static_cast<std::uint32_t>(companions));
+    engine.SetSelectionFilter(filter);
+    list.SetMaskText(kMask);
+    list.RequestReread();
+    ASSERT_TRUE(list.RefreshList(RunList));
+  }
+
+  const RenameListRow* RowNamed(const std::string& name) {
+    for (const RenameListRow& row : list.Rows())
+      if (row.data.FileName == name) return &row;
+    return nullptr;
+  }
+
+  // RAW+JPEG with both sidecar forms and a THM; a Live Photo pair with its AAE; a plain photo.
+  void MakeCameraFolder() {
+    WritePhotoTakenAt(src + "IMG_0001.JPG", "2021:07:04 10:00:00");
+    WritePhotoTakenAt(src + "IMG_0001.CR2", "2021:07:04 10:00:00");
+    WriteText(src + "IMG_0001.xmp", "<x:xmpmeta/>");
+    WriteText(src + "IMG_0001.JPG.xmp", "<x:xmpmeta/>");
+    WriteText(src + "IMG_0001.THM", "thm");
+    WritePhotoTakenAt(src + "IMG_0002.HEIC", "2022:01:02 03:04:05");
+    WriteText(src + "IMG_0002.MOV", "not really a film");
+    WriteText(src + "IMG_0002.AAE", "<plist/>");
+    WritePhotoTakenAt(src + "IMG_0003.jpg", "2023:05:06 07:08:09");
+    WriteText(src + "notes.txt", "unrelated");
+  }
+};
+
+TEST_F(CompanionFilesTest, EachChoiceMovesItsCompanionsWithThePhoto) {
+  struct Case {
+    int mode;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {CompanionsNone,
+       {"2021-07-04 10-00-00.JPG", "2022-01-02 03-04-05.HEIC", "2023-05-06 07-08-09.jpg", "IMG_0001.CR2",
+        "IMG_0001.JPG.xmp", "IMG_0001.THM", "IMG_0001.xmp", "IMG_0002.AAE", "IMG_0002.MOV", "notes.txt"}},
+      {CompanionsSidecars,
+       {"2021-07-04 10-00-00.JPG", "2021-07-04 10-00-00.JPG.xmp", "2021-07-04 10-00-00.THM", "2021-07-04 10-00-00.xmp",
+        "2022-01-02 03-04-05.AAE", "2022-01-02 03-04-05.HEIC", "2023-05-06 07-08-09.jpg", "IMG_0001.CR2",
+        "IMG_0002.MOV", "notes.txt"}},
+      {CompanionsAll,
+       {"2021-07-04 10-00-00.CR2", "2021-07-04 10-00-00.JPG", "2021-07-04 10-00-00.JPG.xmp", "2021-07-04 10-00-00.THM",
+        "2021-07-04 10-00-00.xmp", "2022-01-02 03-04-05.AAE", "2022-01-02 03-04-05.HEIC", "2022-01-02 03-04-05.MOV",
+        "2023-05-06 07-08-09.jpg", "notes.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    for (const std::string& name : NamesIn(src)) std::filesystem::remove(src + name);
+    MakeCameraFolder();
+    settings.SetNumber(setting::kShowRenameOutline, 1);
+    ListWith("*.jpg; *.heic", c.mode);
+    ASSERT_TRUE(list.RefreshList(RunRenameAll));
+    EXPECT_EQ(NamesIn(src), c.after);
+    EXPECT_EQ(LastRenameRun().failedCount, 0);
+  }
+  // The last run: 4 companions of the RAW+JPEG group, 2 of the Live Photo, one log line each.
+  EXPECT_EQ(LastRenameRun().companionCount, 6);
+  ASSERT_FALSE(prompts.outlines.empty());
+  EXPECT_NE(prompts.outlines.back().find("Number of Companion Files Renamed: {\\b 6 }"), std::string::npos);
+  const auto texts = log.Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "File '" + src + "IMG_0002.MOV' Renamed as '" + src + "2022-01-02 03-04-05.MOV'"),
+            texts.end());
+}
+
+TEST_F(CompanionFilesTest, ListShowsTheGroupAndItsListedMembersFollowThePrimary) {
+  MakeCameraFolder();
+  WritePhotoTakenAt(src + "IMG_0003.JPG", "2023:05:06 07:08:10");
+  // The JPEG has no date; the RAW has one: the RAW names the group.
+  std::filesystem::remove(src + "IMG_0001.JPG");
+  WriteText(src + "IMG_0001.JPG", "no exif");
+  ListWith("*.*");
+  const RenameListRow* raw = RowNamed("IMG_0001.CR2");
+  const RenameListRow* jpeg = RowNamed("IMG_0001.JPG");
+  ASSERT_TRUE(raw && jpeg);
+  EXPECT_EQ(raw->companions.size(), 4u);
+  EXPECT_EQ(jpeg->companionOf, "IMG_0001.CR2");
+  EXPECT_EQ(jpeg->data.NewName, "2021-07-04 10-00-00.JPG");
+  EXPECT_EQ(jpeg->comments, "Moves with 'IMG_0001.CR2'");
+  ASSERT_TRUE(EndsWith(raw->comments, " (+4 companion files)")) << raw->comments;
+  // Sidecars listed by "*.*" move with their photo, never on their own.
+  EXPECT_EQ(RowNamed("IMG_0001.xmp")->companionOf, "IMG_0001.CR2");
+  // Another file of the same format is another photo, never a companion.
+  EXPECT_TRUE(RowNamed("IMG_0003.JPG")->companionOf.empty());
+  EXPECT_TRUE(RowNamed("IMG_0003.jpg")->companions.empty());
+  // The still photo of a Live Photo pair names it, although both were listed.
+  EXPECT_EQ(RowNamed("IMG_0002.MOV")->companionOf, "IMG_0002.HEIC");
+
+  // Renaming only the selected member moves the whole group.
+  list.SetRowSelected(list.SelectedRow(), false);
+  for (int i = 0; i < list.RowCount(); ++i) list.SetRowSelected(i, list.Rows()[i].data.FileName == "IMG_0001.JPG");
+  ASSERT_TRUE(list.RefreshList(RunRenameSelected));
+  EXPECT_EQ(LastRenameRun().renamedCount, 1);
+  EXPECT_EQ(LastRenameRun().companionCount, 4);
+  EXPECT_TRUE(RowNamed("2021-07-04 10-00-00.JPG") != nullptr);
+  EXPECT_TRUE(std::filesystem::exists(src + "2021-07-04 10-00-00.JPG.xmp"));
+  EXPECT_TRUE(std::filesystem::exists(src + "IMG_0002.MOV"));
+}
+
+TEST_F(CompanionFilesTest, AGroupBlockedByATakenNameChangesNothing) {
+  MakeCameraFolder();
+  WriteText(src + "2021-07-04 10-00-00.THM", "someone else's");
+  ListWith("*.jpg; *.heic");
+  const RenameListRow* jpeg = RowNamed("IMG_0001.JPG");
+  ASSERT_TRUE(jpeg);
+  EXPECT_EQ(jpeg->comments,
+            "'2021-07-04 10-00-00.THM' Already Exists ... Group Will Not be Renamed (+4 companion files)");
+
+  std::vector<DryRunRow> plan;
+  ASSERT_TRUE(DryRenameRun(list, RunRenameAll, plan));
+  EXPECT_TRUE(plan[0].refused);
+
+  const auto before = NamesIn(src);
+  ASSERT_TRUE(list.RefreshList(RunRenameAll));
+  const auto after = NamesIn(src);
+  for (const char* name : {"IMG_0001.JPG", "IMG_0001.CR2", "IMG_0001.xmp", "IMG_0001.JPG.xmp", "IMG_0001.THM"})
+    EXPECT_NE(std::find(after.begin(), after.end(), name), after.end()) << name;
+  EXPECT_EQ(LastRenameRun().failedCount, 1);
+  // The other groups went ahead.
+  EXPECT_TRUE(std::filesystem::exists(src + "2022-01-02 03-04-05.MOV"));
+}
+
+TEST_F(CompanionFilesTest, AGroupFoundBlockedAsTheRunReachesItChangesNothing) {
+  MakeCameraFolder();
+  ListWith("*.jpg");
+  // Taken after the list was checked: the run finds it just before the group moves.
+  WriteText(src + "2021-07-04 10-00-00.CR2", "arrived late");
+  ASSERT_TRUE(list.RefreshList(RunRenameAll));
+  EXPECT_TRUE(std::filesystem::exists(src + "IMG_0001.JPG"));
+  EXPECT_TRUE(std::filesystem::exists(src + "IMG_0001.CR2"));
+  EXPECT_TRUE(std::filesystem::exists(src + "2023-05-06 07-08-09.jpg"));
+}
+
+TEST_F(CompanionFilesTest, UndoTakesTheWholeGroupBack) {
+  MakeCameraFolder();
+  const auto before = NamesIn(src);
+  ListWith("*.jpg; *.heic");
+  ASSERT_TRUE(list.RefreshList(RunRenameAll));
+  ASSERT_NE(NamesIn(src), before);
+  const JournalRepair repair = UndoJournalRun(ListJournals().back());
+  EXPECT_EQ(repair.notDone, 0);
+  EXPECT_EQ(NamesIn(src), before);
+}
+
+TEST_F(CompanionFilesTest, CopiesAndDeletionsTakeTheGroup) {
+  MakeCameraFolder();
+  TempDir target;
+  engine.renameType = TargetRenameDelete;
+  engine.renamePath = target.Slash();
+  ListWith("IMG_0001.JPG");
+  ASSERT_TRUE(list.RefreshList(RunRenameAll));
+  EXPECT_EQ(NamesIn(target.Path()), (std::vector<std::string>{"2021-07-04 10-00-00.CR2", "2021-07-04 10-00-00.JPG",
+                                                              "2021-07-04 10-00-00.JPG.xmp", "2021-07-04 10-00-00.THM",
+                                                              "2021-07-04 10-00-00.xmp"}));
+  for (const char* name : {"IMG_0001.JPG", "IMG_0001.CR2", "IMG_0001.xmp", "IMG_0001.JPG.xmp", "IMG_0001.THM"})
+    EXPECT_FALSE(std::filesystem::exists(src + name)) << name;
+
+  // Deleting the Live Photo deletes its video and AAE too; the request names them.
+  engine.renameType = SimpleRename;
+  ListWith("*.heic");
+  list.SelectRow(0);
+  ASSERT_TRUE(DeleteSelectedFiles(list, true));
+  ASSERT_EQ(prompts.richTextRequests.size(), 1u);
+  EXPECT_NE(prompts.richTextRequests[0].body.find("IMG_0002.MOV"), std::string::npos);
+  for (const char* name : {"IMG_0002.HEIC", "IMG_0002.MOV", "IMG_0002.AAE"})
+    EXPECT_FALSE(std::filesystem::exists(src + name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(src + "IMG_0003.jpg"));
+}
+
+TEST_F(CompanionFilesTest, AnyFailingCallLeavesTheGroupWholeUnderOneTitle) {
+  const std::vector<std::string> oldNames = {"IMG_0001.CR2", "IMG_0001.JPG", "IMG_0001.xmp"};
+  const std::vector<std::string> newNames = {"2021-07-04 10-00-00.CR2", "2021-07-04 10-00-00.JPG",
+                                             "2021-07-04 10-00-00.xmp"};
+  auto runWithFault = [&](long failAt) {
+    for (const std::string& name : NamesIn(src)) std::filesystem::remove(src + name);
+    WritePhotoTakenAt(src + "IMG_0001.JPG", "2021:07:04 10:00:00");
+    WriteText(src + "IMG_0001.CR2", "raw");
+    WriteText(src + "IMG_0001.xmp", "<x:xmpmeta/>");
+    ListWith("*.jpg");
+    log.Clear();
+    prompts.messages.clear();
+    StartFaultInjection(failAt, EIO);
+    list.RefreshList(RunRenameAll);
+    StopFaultInjection();
+    return FaultInjectionCalls();
+  };
+  const long calls = runWithFault(0);
+  ASSERT_GT(calls, 3);
+  for (long n = 1; n <= calls; ++n) {
+    SCOPED_TRACE(n);
+    runWithFault(n);
+    const auto names = NamesIn(src);
+    EXPECT_TRUE(names == oldNames || names == newNames)
+        << testing::PrintToString(names) << testing::PrintToString(log.Texts());
+    if (names == oldNames) {
+      // Reported: a failed row, or a run that refused to start (its journal could not be written).
+      const bool refused =
+          !prompts.messages.empty() && prompts.messages.back().find("Nothing Renamed") != std::string::npos;
+      EXPECT_TRUE(LastRenameRun().failedCount > 0 || refused) << testing::PrintToString(log.Texts());
+    }
+  }
+}
+
+TEST(CompanionNameTest, TheGroupTitleWithEachMembersOwnEnding) {
+  CRenameFileData primary;
+  primary.FileName = "IMG_0001.JPG";
+  primary.FileTitle = "IMG_0001";
+  primary.FileExt = ".JPG";
+  primary.NewName = "2021-07-04-001.jpg";  // a mask may change the extension's case
+  EXPECT_EQ(CompanionNewName(primary, "IMG_0001.JPG.xmp"), "2021-07-04-001.JPG.xmp");
+  EXPECT_EQ(CompanionNewName(primary, "IMG_0001.CR2"), "2021-07-04-001.CR2");
+  EXPECT_EQ(CompanionNewName(primary, "IMG_0001.xmp"), "2021-07-04-001.xmp");
+}
+
+}  // namespace
+}  // namespace lx
