@@ -224,6 +224,7 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
                                      names.begin(), names.end(),
                                      [&](const std::string& name) { return filter.Matches(JoinPath(folder, name)); }))
                                : 0;
+  rows_.reserve(names.size());  // no copies of every row as the list grows
   int i = 0;
   for (const std::string& name : names) {
     const std::string path = JoinPath(folder, name);
