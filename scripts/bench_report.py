@@ -60,6 +60,7 @@ def chart(rows, path):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
+    import matplotlib.ticker
 
     sizes = [r["size"] for r in rows]
     fig, ax = plt.subplots(figsize=(6.4, 3.6), dpi=100)
@@ -72,6 +73,7 @@ def chart(rows, path):
     ax.set_yscale("log")
     ax.set_xticks(sizes)
     ax.set_xticklabels([f"{s:,}" for s in sizes])
+    ax.xaxis.set_minor_formatter(matplotlib.ticker.NullFormatter())
     ax.set_xlabel("photos in the folder")
     ax.set_ylabel("photos per second")
     ax.set_title("Listing a folder of small JPEGs (shared 2-core machine)")
@@ -104,10 +106,17 @@ def main():
     parser.add_argument("--build", default="build")
     parser.add_argument("--sizes", default="1000,5000,20000")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--replot", action="store_true", help="write the report again from the last results")
     args = parser.parse_args()
     build = (ROOT / args.build).resolve()
     sizes = [int(s) for s in args.sizes.split(",")]
     runs = max(1, args.runs)
+    # Each figure is kept as soon as it is measured, so a late failure loses none of them.
+    results = build / "bench" / "results.json"
+    if args.replot:
+        saved = json.loads(results.read_text())
+        write_report(saved["rows"], saved["runs"], saved["load_before"], saved["load_after"])
+        return
 
     home = tempfile.TemporaryDirectory(prefix="lx-bench-home-")
     env = dict(os.environ, TZ="Europe/Paris", LANG="C.UTF-8", HOME=home.name, LX_PROGRESS_DELAY_MS="100000",
@@ -129,9 +138,11 @@ def main():
         names_file.write_text("\n".join(names) + "\n")
         row["exiv2"] = median_run(["xargs", "-a", str(names_file), "exiv2", "-q", "-g", "Exif.Photo.DateTimeOriginal",
                                    "-Pv"], runs, cwd=folder, env=env)
-        row["exiftool"] = median_run(["exiftool", "-q", "-s3", "-DateTimeOriginal", "-ext", "jpg", "."], runs,
-                                     cwd=folder, env=env)
+        # exiftool takes minutes on the large folders: one run there keeps the script quick.
+        row["exiftool"] = median_run(["exiftool", "-q", "-s3", "-DateTimeOriginal", "-ext", "jpg", "."],
+                                     runs if size <= 5000 else 1, cwd=folder, env=env)
         rows.append(row)
+        results.write_text(json.dumps({"rows": rows, "runs": runs, "load_before": load_before, "load_after": load()}))
         print(f"bench: {size}: " + ", ".join(f"{k} {cell(row[k])}" for k in ("cli", "exiv2", "exiftool")),
               flush=True)
     reads = view_reads(build, [s for s in sizes if s <= 20000], runs, env)
@@ -140,17 +151,28 @@ def main():
             row["view"] = (reads[("BM_ViewRead", row["size"])], 0)
             row["inproc"] = reads[("BM_CliRead", row["size"])]
     load_after = load()
+    results.write_text(json.dumps({"rows": rows, "runs": runs, "load_before": load_before, "load_after": load_after}))
+    write_report(rows, runs, load_before, load_after)
 
+
+def write_report(rows, runs, load_before, load_after):
     bench_dir = ROOT / "bench"
     chart(rows, bench_dir / "files_per_second.png")
     cpu = platform.processor() or platform.machine()
     summary = table(rows)
+    # What one more listed photo costs the command line, from the smallest folder to the largest.
+    per_row = ""
+    if len(rows) > 1:
+        small, large = rows[0], rows[-1]
+        kb = (large["cli"][1] - small["cli"][1]) * 1024 / (large["size"] - small["size"])
+        per_row = (f"Each listed photo costs the command line about {kb:.1f} KB of resident memory "
+                   f"(from {small['size']:,} to {large['size']:,} photos).\n")
     report = f"""# Benchmark report
 
 Made by `scripts/bench` on {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, on a shared machine of
 {os.cpu_count()} cores ({cpu}) that other builds were using at the same time: load average
 {' '.join(load_before)} before and {' '.join(load_after)} after (1, 5 and 15 minutes). Figures are
-medians of {runs} runs; on a loaded machine they move by tens of percent from one run to the next, so
+medians of {runs} runs (exiftool: one run above 5,000 photos); on a loaded machine they move by tens of percent from one run to the next, so
 compare the columns of one row (measured in the same run) rather than rows of different reports.
 
 The photos are small JPEGs (160 × 120, Exif date taken, make and model), made once into
@@ -166,6 +188,7 @@ Seconds are wall time; MB is the peak resident memory of the process.
 
 {summary}
 
+{per_row}
 ![Photos per second against folder size](files_per_second.png)
 """
     (bench_dir / "report.md").write_text(report)
