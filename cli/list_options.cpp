@@ -262,7 +262,20 @@ void PrintListRows(CliContext& ctx, const ListOptions& options, RenameListModel&
   if (options.sortColumn) {
     list.SortBy(*options.sortColumn, !options.sortDescending);
   }
-  WriteTable(ctx.Out(), ListTable(list), options.output);
+  if (options.output.json || !list.PlaceholderLine().empty()) {
+    WriteTable(ctx.Out(), ListTable(list), options.output);
+    return;
+  }
+  // TAB records go out a slice at a time: a table of every row at once would
+  // weigh as much again as the list itself for a large folder.
+  constexpr int kSlice = 1000;
+  TableOutput output = options.output;
+  int first = 0;
+  do {
+    WriteTable(ctx.Out(), ListTable(list, first, kSlice), output);
+    output.header = false;
+    first += kSlice;
+  } while (first < list.RowCount());
 }
 
 }  // namespace lx::cli

@@ -1,11 +1,13 @@
 #include "list_table.h"
 
+#include <algorithm>
+
 #include "iso_dates.h"
 #include "platform/text.h"
 
 namespace lx::cli {
 
-Table ListTable(const RenameListModel& list) {
+Table ListTable(const RenameListModel& list, int first, int count) {
   Table table;
   table.columns = {
       {"Index", "index", false},
@@ -22,7 +24,8 @@ Table ListTable(const RenameListModel& list) {
       {"Error", "error", false},
   };
   table.placeholder = list.PlaceholderLine();
-  for (int i = 0; i < list.RowCount(); ++i) {
+  const int end = count < 0 ? list.RowCount() : std::min(list.RowCount(), first + count);
+  for (int i = std::max(first, 0); i < end; ++i) {
     const RenameListRow& row = list.Rows()[static_cast<size_t>(i)];
     const CRenameFileData& data = row.data;
     table.rows.push_back({

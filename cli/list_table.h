@@ -7,6 +7,8 @@
 
 namespace lx::cli {
 
-Table ListTable(const RenameListModel& list);
+// Rows first to first + count - 1 of the list (count < 0: to the end); the
+// placeholder comes with every slice.
+Table ListTable(const RenameListModel& list, int first = 0, int count = -1);
 
 }  // namespace lx::cli

@@ -164,6 +164,7 @@ MaskResult EvaluateMask(CMaskData& mask, const MaskFile& file, const MaskEvaluat
   const int before = counter;
   bool counted = false;
   const int count = mask.SpecCount < kMaxMaskElements ? mask.SpecCount : kMaxMaskElements;
+  if (how.texts) how.texts->Reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     CMaskAttr& spec = mask.Specs[static_cast<size_t>(i)];
     std::string* kept = how.texts ? &(*how.texts)[static_cast<size_t>(i)] : nullptr;

@@ -30,7 +30,7 @@ struct MaskFile {
   const LocalFields* exifFields = nullptr;  // the camera's clock reading when the row has one
 };
 
-using ElementTexts = std::array<std::string, kMaxMaskElements>;
+using ElementTexts = MaskElementTexts;
 
 struct MaskEvaluation {
   CounterRule counterRule = CounterRule::ShowThenIncrease;

@@ -3,10 +3,10 @@
 // owns its records; nothing keeps a pointer to one beyond a single operation.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "photo/mask_element_texts.h"
 #include "platform/times.h"
 
 namespace lx {
@@ -55,7 +55,7 @@ struct CRenameFileData {
   TimeT CreationTime = 0;
   TimeT ModificationTime = 0;
   TimeT AccessTime = 0;
-  std::array<std::string, kMaxMaskElements> ElementTexts{};  // per mask element
+  MaskElementTexts ElementTexts;  // per mask element
   std::uint32_t StateFlags = 0;
   int CounterValue = -1;  // picture counter used for the name; -1 when none
   int Orientation = 0;    // TransformCode from the Exif orientation

@@ -46,6 +46,7 @@
 #include "rename/rename_settings.h"
 #include "rename/row_file_location.h"
 #include "rename_view/picture_box.h"
+#include "rename_view/read_input_gate.h"
 #include "rename_view/rename_list_ctrl.h"
 #include "rename_view/thumbnails.h"
 #include "storage/mask_store.h"
@@ -463,6 +464,7 @@ bool CRenameFileView::RefreshList(int mode) {
                           QString::fromStdString(model_->Rows()[i].data.FilePath));
   }
   if (mode != RunList) QApplication::restoreOverrideCursor();
+  readGate_.reset();
   if (progress_) {
     progress_->close();
     progress_->deleteLater();
@@ -489,13 +491,23 @@ bool CRenameFileView::RefreshList(int mode) {
 }
 
 void CRenameFileView::OnFileRead(const OpenedPhoto& photo, RenameListRow& row, int index) {
-  if (!progress_) {
+  const bool first = !progress_;
+  if (first) {
     progress_ = new CImgReadProgressDlg(this);
     progress_->show();
+    readGate_ = std::make_unique<ReadInputGate>(progress_.data());
   }
   if (onReadProgress) onReadProgress(index);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-  QCoreApplication::sendPostedEvents(progress_.data());
+  // Pumping events costs far more than reading a small photo, so the loop runs
+  // on a time budget: often enough for paint and the skip button, rarely
+  // enough that a large folder reads nearly as fast as without a window.
+  const bool pump = first || !readPump_.isValid() || readPump_.elapsed() >= kReadPumpMs;
+  if (progress_) progress_->CountFile(row.data.FilePath, pump);
+  if (pump) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    if (progress_) QCoreApplication::sendPostedEvents(progress_.data());
+    readPump_.start();
+  }
   if (progress_ && progress_->SkipPressed()) {
     // No thumbnails for the rest of this read nor later ones, until a mode is chosen again.
     model_->skipFileCallbacks = true;
@@ -517,10 +529,6 @@ void CRenameFileView::OnFileRead(const OpenedPhoto& photo, RenameListRow& row, i
       }
     }
     if (job.mode != ThumbnailNone) thumbnails_->Submit(std::move(job));
-  }
-  if (progress_) {
-    progress_->SetFile(row.data.FilePath);
-    progress_->StepCount();
   }
 }
 

@@ -3,6 +3,7 @@
 // of the selected row and the thumbnails of a folder read.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -32,6 +33,7 @@ namespace lx::gui {
 class CColourPaletteMenu;
 class CDockablePreview;
 class CImgReadProgressDlg;
+class ReadInputGate;
 class CRenameFileListCtrl;
 class ThumbnailMaker;
 
@@ -211,6 +213,10 @@ class CRenameFileView : public QWidget {
   std::array<QPointer<CColourPaletteMenu>, 5> colourMenus_{};
   CommandTable commands_{this, [this](int id) { RunCommand(id); }};
   QPointer<CImgReadProgressDlg> progress_;
+  // When the folder read last let the event loop run, and how often it does.
+  static constexpr int kReadPumpMs = 30;
+  QElapsedTimer readPump_;
+  std::unique_ptr<ReadInputGate> readGate_;  // while the read's progress dialog is up
   bool initialising_ = true;
   bool running_ = false;
   bool initialised_ = false;

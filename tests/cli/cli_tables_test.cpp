@@ -3,6 +3,8 @@
 // keys for every command that prints a table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "cli_runner.h"
@@ -54,6 +56,33 @@ TEST_F(CliTables, ControlCharactersAreEscapedSoEachRowIsOneLine) {
   EXPECT_TRUE(PathExists(photos.File("renamed-003.jpg")));  // the third of four rows with that name
   EXPECT_FALSE(PathExists(photos.File("d\te\\f\x01.jpg")));
   EXPECT_TRUE(PathExists(photos.File("b\nc.jpg")));
+}
+
+TEST_F(CliTables, LargeListGivesEveryRowOnceInOrderWithOneHeader) {
+  // Past a thousand rows the records are written a slice at a time, sorted or not.
+  test::TempDir many{"lx-cli-tables-many"};
+  constexpr int kCount = 2001;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string name = StrFormat("P%04d.jpg", i);
+    if (i == 0)
+      test::WritePhoto(many.File(name));
+    else
+      std::filesystem::copy_file(many.File("P0000.jpg"), many.File(name));
+  }
+  for (const bool descending : {false, true}) {
+    std::vector<std::string> args = {"list", "--header", "--mask", "%F"};
+    if (descending) args.insert(args.end(), {"--sort", "current:desc"});
+    args.push_back(many.Path());
+    auto r = Run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto rows = Lines(r.out);
+    ASSERT_EQ(rows.size(), kCount + 1u);
+    EXPECT_EQ(Split(rows[0], '\t')[0], "Current File Name");
+    for (int i = 0; i < kCount; ++i) {
+      const int expected = descending ? kCount - 1 - i : i;
+      ASSERT_EQ(Split(rows[static_cast<size_t>(i) + 1], '\t')[0], StrFormat("P%04d.jpg", expected)) << i;
+    }
+  }
 }
 
 TEST_F(CliTables, JsonCarriesNamesAsTheyAreWithIsoDates) {

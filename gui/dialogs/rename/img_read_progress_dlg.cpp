@@ -23,6 +23,7 @@ CImgReadProgressDlg::CImgReadProgressDlg(QWidget* parent) : CLorvexandrinBaseDlg
   auto* countRow = new QHBoxLayout;
   countRow->addWidget(new QLabel("Files Count: ", this));
   countLabel_ = new QLabel("0", this);
+  countLabel_->setObjectName("FilesCount");
   countRow->addWidget(countLabel_, 1);
   layout->addLayout(countRow);
   auto* hint =
@@ -40,10 +41,11 @@ CImgReadProgressDlg::CImgReadProgressDlg(QWidget* parent) : CLorvexandrinBaseDlg
   connect(skipButton_, &QPushButton::clicked, this, [this]() { skip_ = true; });
 }
 
-void CImgReadProgressDlg::SetFile(const std::string& path) {
+void CImgReadProgressDlg::CountFile(const std::string& path, bool show) {
+  ++count_;
+  if (!show) return;
   file_->setText(fontMetrics().elidedText(QString::fromStdString(path), Qt::ElideMiddle, file_->width()));
+  countLabel_->setText(QString::number(count_));
 }
-
-void CImgReadProgressDlg::StepCount() { countLabel_->setText(QString::number(++count_)); }
 
 }  // namespace lx::gui

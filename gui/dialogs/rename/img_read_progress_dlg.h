@@ -17,8 +17,9 @@ class CImgReadProgressDlg : public CLorvexandrinBaseDlg {
  public:
   explicit CImgReadProgressDlg(QWidget* parent = nullptr);
 
-  void SetFile(const std::string& path);
-  void StepCount();
+  // Counts one more file; the labels follow only when shown is true, since
+  // redrawing them for every file of a large folder would cost more than the read.
+  void CountFile(const std::string& path, bool show);
   int FilesCount() const { return count_; }
   bool SkipPressed() const { return skip_; }
   QPushButton* SkipButton() const { return skipButton_; }

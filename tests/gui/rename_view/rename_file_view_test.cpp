@@ -181,6 +181,54 @@ class RenameViewTest : public QObject {
     QCOMPARE(f.view->Thumbnails().Count(), 0);
   }
 
+  void ProgressDialogShowsTheReadAndCountsEveryFile() {
+    ViewFixture f;
+    f.StartListed();
+    // The event loop runs for the first file at least, so the dialog is up
+    // and names it before the second is read; the count keeps up with every file.
+    bool shownAtSecond = false;
+    QString shownCount;
+    int countedBeforeLast = -1;
+    f.view->onReadProgress = [&](int index) {
+      CImgReadProgressDlg* progress = f.view->ProgressDialog();
+      if (!progress) return;
+      if (index == 1) {
+        shownAtSecond = progress->isVisible();
+        shownCount = progress->findChild<QLabel*>("FilesCount")->text();
+        SaveScreenshot(progress);
+      }
+      if (index == 2) countedBeforeLast = progress->FilesCount();
+    };
+    f.view->SetReReadFolder(true);
+    f.List();
+    f.view->onReadProgress = nullptr;
+    QVERIFY(shownAtSecond);
+    QCOMPARE(shownCount, QString("1"));
+    QCOMPARE(countedBeforeLast, 2);
+    QCOMPARE(f.view->Model().RowCount(), 3);
+    QVERIFY(!f.view->ProgressDialog());
+  }
+
+  void ReadTakesInputOnlyInTheProgressDialog() {
+    ViewFixture f;
+    f.StartListed();
+    const QString mask = f.view->MaskBox()->currentText();
+    // Mid-read, typing into the view goes nowhere; a click on the skip button is taken.
+    f.view->onReadProgress = [&](int index) {
+      CImgReadProgressDlg* progress = f.view->ProgressDialog();
+      if (index != 1 || !progress) return;
+      QTest::keyClicks(f.view->MaskBox(), "x");
+      QTest::mouseClick(progress->SkipButton(), Qt::LeftButton);
+    };
+    f.view->RunCommand(ID_THUMBNAIL_HIGHRES);
+    f.view->onReadProgress = nullptr;
+    QCOMPARE(f.view->MaskBox()->currentText(), mask);
+    QCOMPARE(f.view->ThumbNailMode, 0);
+    // Once the read is over, input reaches the view again.
+    QTest::keyClicks(f.view->MaskBox(), "x");
+    QCOMPARE(f.view->MaskBox()->currentText(), mask + "x");
+  }
+
   void TargetRenamePreview() {
     ViewFixture f;
     f.StartListed();

@@ -1,0 +1,100 @@
+// How long a folder of small photos takes to list, by the command line's
+// read (the rename list alone) and by the desktop program's rename view,
+// driven offscreen with its progress dialog and thumbnails off. The two
+// should stay close: the view only adds the event loop's turns.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+#include <optional>
+
+#include "engine/engine.h"
+#include "masks/keyword_source.h"
+#include "photo_cache.h"
+#include "rename/rename_list.h"
+#include "rename_view/picture_box.h"
+#include "rename_view/rename_file_view.h"
+#include "rename_view/thumbnails.h"
+#include "scripted_prompts.h"
+#include "storage/database.h"
+#include "storage/settings_store.h"
+#include "storage/sqlite.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr const char* kMask = "%Y-%m-%d %H-%M-%S";
+
+// The world both readers share: private settings and database over the cached folder.
+struct ReadWorld {
+  explicit ReadWorld(int count) : folder(lx::bench::CachedPhotoFolder(count)) {
+    engine.sourceKind = lx::SourceKind::Folder;
+    engine.sourcePath = folder;
+    engine.renamePath = folder;
+    engine.SetSelectionFilter("*.jpg");
+    settings.SetText(lx::setting::kRenamingMask, kMask);
+  }
+  std::string folder;
+  lx::test::TempDir config{"lx-bench-read-config"};
+  lx::test::TempDir data{"lx-bench-read-data"};
+  lx::SettingsStore settings{config.Path()};
+  lx::CLorvexandrinEngine engine{settings};
+  lx::test::ScriptedPrompts prompts;
+};
+
+void BM_CliRead(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  ReadWorld world(count);
+  lx::NoKeywordSource keywords;
+  lx::RenameListModel list(world.engine, world.prompts, keywords);
+  list.SetMaskText(kMask);
+  for (auto _ : state) {
+    list.ReReadFolder = true;
+    list.RefreshList(lx::RunList);
+  }
+  if (list.RowCount() != count) state.SkipWithError("not every photo was listed");
+  state.counters["files_per_s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ViewRead(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  ReadWorld world(count);
+  lx::CSQLite sql{&world.prompts};
+  lx::LorvexandrinDatabase database{sql, world.settings, world.prompts};
+  database.CheckDatabasePath([&]() -> std::optional<std::string> { return world.data.Path(); });
+  auto preview = std::make_unique<lx::gui::CDockablePreview>();
+  auto view = std::make_unique<lx::gui::CRenameFileView>(world.engine, sql, world.prompts, preview.get());
+  view->skipNextRefresh = true;
+  view->OnInitialUpdate();
+  view->ThumbNailMode = lx::gui::ThumbnailNone;
+  view->resize(900, 600);
+  view->show();
+  QApplication::processEvents();
+  int files = 0;
+  for (auto _ : state) {
+    view->SetReReadFolder(true);
+    view->RefreshList(lx::RunList);
+    files = view->Model().RowCount();
+  }
+  if (files != count) state.SkipWithError("not every photo was listed");
+  state.counters["files_per_s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_CliRead)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewRead)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing the view keeps may land in the user's own folders.
+  lx::test::TempDir home("lx-bench-read-home");
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    qputenv(name, QByteArray::fromStdString(home.Path()));
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
