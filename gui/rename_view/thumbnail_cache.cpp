@@ -140,6 +140,8 @@ bool WriteCachedThumbnail(const std::string& absolutePath, const QImage& upright
   bool ok = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
   if (ok) {
     QImageWriter writer(&file, "png");
+    // Light compression: these are small, and written while the user waits for the list.
+    writer.setCompression(1);
     ok = writer.write(small);
     ok = file.flush() && ok;
     file.close();
