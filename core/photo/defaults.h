@@ -30,6 +30,9 @@ inline constexpr std::uint32_t kDefaultSelectedTimeColor = 0x228B22;
 inline constexpr std::uint32_t kDefaultDuplicateRootColor = 0x000080;
 inline constexpr std::uint32_t kDefaultDuplicateColor = 0x0000FF;
 
+// Thumbnails are shared with file managers through their cache unless turned off.
+inline constexpr std::uint32_t kDefaultUseThumbnailCache = 1;
+
 // Backgrounds of the rich-text message box and of the rename outline box.
 inline constexpr std::uint32_t kDefaultMessageBoxColor = 0xE9DAD4;
 inline constexpr std::uint32_t kDefaultOutlineBoxColor = 0xFFFFFF;

@@ -27,6 +27,7 @@ inline constexpr TextSetting kDuplicateSuffix{"DuplicateSuffix"};
 inline constexpr NumberSetting kDuplicateFiles{"DuplicateFiles"};
 inline constexpr NumberSetting kFilePathDisplayType{"FilePathDisplayType"};
 inline constexpr NumberSetting kThumbNailDisplayType{"ThumbNailDisplayType"};
+inline constexpr NumberSetting kUseThumbnailCache{"UseThumbnailCache"};
 inline constexpr NumberSetting kFileTimeChange{"FileTimeChange"};
 inline constexpr NumberSetting kListedFileColor{"ListedFileColor"};
 inline constexpr NumberSetting kRenamedFileColor{"RenamedFileColor"};

@@ -22,6 +22,7 @@ std::optional<NumberRange> SettingRange(const std::string& name) {
       {setting::kDuplicateFiles, {0, 1}},
       {setting::kFilePathDisplayType, {0, 1}},
       {setting::kThumbNailDisplayType, {0, 2}},
+      {setting::kUseThumbnailCache, {0, 1}},
       {setting::kFileTimeChange, {0, 3}},
       {setting::kCompanionFiles, {0, 2}},
       {setting::kListedFileColor, {0, kMaxColor}},

@@ -32,6 +32,8 @@ const std::vector<SettingDefinition>& SettingsCatalogue() {
       {setting::kFilePathDisplayType.name, N, true, 0, nullptr, "0 file name only, 1 complete file path"},
       {setting::kThumbNailDisplayType.name, N, true, 2, nullptr,
        "0 no thumbnail, 1 raw thumbnail, 2 high resolution thumbnail"},
+      {setting::kUseThumbnailCache.name, N, true, kDefaultUseThumbnailCache, nullptr,
+       "1 high resolution thumbnails are read from and kept in the shared thumbnail cache, 0 they are not"},
       {setting::kFileTimeChange.name, N, true, 0, nullptr,
        "0 unchanged, 1 creation time, 2 modification time, 3 all file times"},
       {setting::kListedFileColor.name, N, true, kDefaultListedFileColor, nullptr,

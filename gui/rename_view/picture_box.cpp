@@ -20,8 +20,11 @@
 #include <cstring>
 
 #include "base/log.h"
+#include "imaging/embedded_previews.h"
 #include "imaging/image_attributes.h"
 #include "platform/system_error.h"
+#include "rename_view/film_placeholder.h"
+#include "rename_view/heif_picture.h"
 #include "rename_view/picture_transform.h"
 
 namespace lx::gui {
@@ -92,6 +95,7 @@ CPictureBox::~CPictureBox() { DeleteTempCopy(); }
 
 bool CPictureBox::SetPicture(const std::string& path, int command, int displayMode, bool reset) {
   const std::string file = path == kPictureBoxCurrentFile ? currentFile_ : path;
+  if (FormatOfFile(file) == PictureFormat::Video) return ShowVideo(file, displayMode);
   // The new copy is made first: when it fails, the picture shown stays as it was.
   const QString tempFolder = QDir::tempPath();
   struct stat st {};
@@ -115,9 +119,28 @@ bool CPictureBox::SetPicture(const std::string& path, int command, int displayMo
   DeleteTempCopy();
   tempCopy_ = name;
   source_ = SourceFile;
+  film_ = false;
   currentFile_ = file;
   pending_ = command;
   if (reset) transform_ = 0;
+  displayMode_ = displayMode;
+  update();
+  return true;
+}
+
+bool CPictureBox::ShowVideo(const std::string& file, int displayMode) {
+  // A video is not copied (it may be gigabytes) nor decoded: the film picture stands for it.
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    LogFormat("Unable to Copy Picture to Temporary File: %s", SystemErrorText(errno).c_str());
+    return false;
+  }
+  DeleteTempCopy();
+  source_ = SourceResource;
+  film_ = true;
+  currentFile_ = file;
+  pending_ = 0;
+  transform_ = 0;
   displayMode_ = displayMode;
   update();
   return true;
@@ -138,6 +161,7 @@ bool CPictureBox::DeleteTempCopy() {
 void CPictureBox::ShowPlaceholder() {
   DeleteTempCopy();
   source_ = SourceResource;
+  film_ = false;
   transform_ = 0;
   pending_ = 0;
   displayMode_ = 2;
@@ -153,8 +177,38 @@ void CPictureBox::Clear() {
   update();
 }
 
+QImage CPictureBox::DecodeOther(PictureFormat format) {
+  // These decode slowly and whole: one decode serves every paint of this copy.
+  if (decodedCopy_ != tempCopy_) {
+    decoded_ = QImage();
+    if (format == PictureFormat::Heif) {
+      decoded_ = DecodeHeifPicture(tempCopy_, 0);
+    } else {
+      const EmbeddedPreview preview = ReadEmbeddedPreview(OpenPhoto(tempCopy_), 0);  // the largest
+      decoded_ = QImage::fromData(QByteArray::fromRawData(preview.bytes.data(), preview.bytes.size()));
+    }
+    decodedCopy_ = tempCopy_;
+  }
+  return decoded_;
+}
+
 QImage CPictureBox::LoadAndTransform() {
   QImage image;
+  const PictureFormat format = FormatOfFile(currentFile_);
+  if (source_ == SourceFile && tempCopy_ != "Undefined" &&
+      (format == PictureFormat::Heif || format == PictureFormat::Raw)) {
+    image = DecodeOther(format);
+    if (image.isNull()) {
+      std::string message;
+      FormatImageStatus(::access(tempCopy_.c_str(), F_OK) == 0 ? kImageUnknownImageFormat : kImageFileNotFound,
+                        message);
+      LogMessage(message);
+      return image;
+    }
+    // libheif has turned a HEIC already: its Exif orientation is not applied again.
+    if (pending_ == kPictureExifOrientation && format == PictureFormat::Heif) pending_ = 0;
+    return TakePendingCommand(image);
+  }
   if (source_ == SourceFile && tempCopy_ != "Undefined") {
     QImageReader reader(QString::fromStdString(tempCopy_));
     reader.setAutoTransform(false);  // the transform below is ours
@@ -175,22 +229,26 @@ QImage CPictureBox::LoadAndTransform() {
       LogMessage(message);
       return image;
     }
-    if (pending_ == kPictureExifOrientation) {
-      const OpenedPhoto photo = OpenPhoto(tempCopy_);
-      CRenameFileData data;
-      if (photo.Ok()) ReadExifData(&photo, data);
-      const TransformCode code = data.Orientation;  // already the transform code
-      // Only turns are taken here; mirrored orientations stay as stored.
-      if (code == 4 || code == 8 || code == 12) transform_ = (transform_ + code) % 16;
-    } else if (pending_ == 4 || pending_ == 8 || pending_ == 12) {
-      transform_ = (transform_ + pending_) % 16;
-    }
-    pending_ = 0;
-    transformText_ = TransformCodeText(transform_);
-    return ApplyTransform(image, transform_);
+    return TakePendingCommand(image);
   }
-  if (source_ == SourceResource) return Placeholder();
+  if (source_ == SourceResource) return film_ ? FilmPlaceholder(240) : Placeholder();
   return image;
+}
+
+QImage CPictureBox::TakePendingCommand(const QImage& image) {
+  if (pending_ == kPictureExifOrientation) {
+    const OpenedPhoto photo = OpenPhoto(tempCopy_);
+    CRenameFileData data;
+    if (photo.Ok()) ReadExifData(&photo, data);
+    const TransformCode code = data.Orientation;  // already the transform code
+    // Only turns are taken here; mirrored orientations stay as stored.
+    if (code == 4 || code == 8 || code == 12) transform_ = (transform_ + code) % 16;
+  } else if (pending_ == 4 || pending_ == 8 || pending_ == 12) {
+    transform_ = (transform_ + pending_) % 16;
+  }
+  pending_ = 0;
+  transformText_ = TransformCodeText(transform_);
+  return ApplyTransform(image, transform_);
 }
 
 QImage CPictureBox::RenderedImage() { return LoadAndTransform(); }

@@ -10,6 +10,7 @@
 
 #include "imaging/exif_access.h"
 #include "platform/times.h"
+#include "rename_view/picture_formats.h"
 
 class QTableWidget;
 class QToolButton;
@@ -63,6 +64,11 @@ class CPictureBox : public QWidget {
 
  private:
   QImage LoadAndTransform();
+  // HEIC and RAW pictures, decoded once per copy.
+  QImage DecodeOther(PictureFormat format);
+  // Applies the pending command to the transform, and the transform to the picture.
+  QImage TakePendingCommand(const QImage& image);
+  bool ShowVideo(const std::string& file, int displayMode);
 
   int source_ = SourceNone;
   std::string currentFile_;
@@ -73,6 +79,9 @@ class CPictureBox : public QWidget {
   std::string transformText_;
   QRect drawnRect_;
   QSize drawnImageSize_;
+  bool film_ = false;  // the resource shown is the film picture of a video
+  QImage decoded_;
+  std::string decodedCopy_;
 };
 
 class CDockablePreview : public QWidget {

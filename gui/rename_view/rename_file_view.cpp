@@ -444,6 +444,9 @@ bool CRenameFileView::RefreshList(int mode) {
     if (model_->skipFileCallbacks.load()) ThumbNailMode = ThumbnailNone;
     model_->SetThumbnailDisplayType(ThumbNailMode);
     list_->SetThumbnailsShown(ThumbNailMode != ThumbnailNone);
+    // Rows shown later ask for theirs; device rows have no local file to make one from.
+    const bool local = engine_.sourceKind == SourceKind::Folder;
+    thumbnails_->SetMode(local ? ThumbNailMode : ThumbnailNone, UseThumbnailCache());
   }
   if (mode != RunList) QApplication::setOverrideCursor(Qt::WaitCursor);
   CurrentRow = -1;
@@ -516,20 +519,9 @@ void CRenameFileView::OnFileRead(const OpenedPhoto& photo, RenameListRow& row, i
     progress_->close();
     return;
   }
-  if (ThumbNailMode != ThumbnailNone) {
-    ThumbnailJob job;
-    job.path = row.data.FilePath;
-    job.mode = ThumbNailMode;
-    job.orientation = row.data.Orientation;
-    if (ThumbNailMode == ThumbnailRaw) {
-      job.embedded = EmbeddedThumbnail(photo);
-      if (job.embedded.empty()) {
-        LogMessage(kThumbnailErrorRaw);
-        job.mode = ThumbnailNone;
-      }
-    }
-    if (job.mode != ThumbnailNone) thumbnails_->Submit(std::move(job));
-  }
+  if (ThumbNailMode != ThumbnailNone)
+    thumbnails_->Submit(
+        ThumbnailJobOfRead(photo, row.data.FilePath, ThumbNailMode, row.data.Orientation, UseThumbnailCache()));
 }
 
 void CRenameFileView::OnCurrentRowChanged(int row) {
@@ -595,6 +587,10 @@ void CRenameFileView::ShowPhotoRow(int target) {
   model_->SelectRow(target);
   list_->SyncSelectionFromModel();
   if (CurrentRow != target) PreviewRow(target);
+}
+
+bool CRenameFileView::UseThumbnailCache() const {
+  return engine_.Settings().GetNumber(setting::kUseThumbnailCache) != 0;
 }
 
 void CRenameFileView::SetThumbNailMode(int mode) {

@@ -105,6 +105,8 @@ class CRenameFileView : public QWidget {
   void UpdateCommandStates();
 
   void SetThumbNailMode(int mode);
+  // The "UseThumbnailCache" setting: thumbnails shared with file managers.
+  bool UseThumbnailCache() const;
   void SetListColor(int which, const QColor& color);
   void ResetColors();
   QColor ListColor(int which) const;

@@ -46,7 +46,11 @@ QVariant RenameListTableModel::data(const QModelIndex& index, int role) const {
       const auto* r = model_.Row(row);
       if (r == nullptr) return {};
       const QImage image = thumbnails_.Thumbnail(QString::fromStdString(r->data.FilePath));
-      if (image.isNull()) return {};
+      if (image.isNull()) {
+        // Only rows being drawn ask: those in view are made first.
+        thumbnails_.Request(r->data.FilePath, r->data.Orientation);
+        return {};
+      }
       return QPixmap::fromImage(image);
     }
     default:
@@ -61,17 +65,29 @@ QVariant RenameListTableModel::headerData(int section, Qt::Orientation orientati
 
 void RenameListTableModel::Reload() {
   beginResetModel();
+  rowOfPath_.clear();
   endResetModel();
 }
 
+int RenameListTableModel::RowOfPath(const std::string& path) {
+  auto matches = [&](int row) {
+    const RenameListRow* r = model_.Row(row);
+    return r != nullptr && r->data.FilePath == path;
+  };
+  auto found = rowOfPath_.find(path);
+  if (found != rowOfPath_.end() && matches(found->second)) return found->second;
+  // Rows were added, sorted or renamed since: one pass, not one per thumbnail.
+  rowOfPath_.clear();
+  for (int i = 0; i < model_.RowCount(); ++i) rowOfPath_.emplace(model_.Row(i)->data.FilePath, i);
+  found = rowOfPath_.find(path);
+  return found != rowOfPath_.end() && matches(found->second) ? found->second : -1;
+}
+
 void RenameListTableModel::ThumbnailArrived(const QString& path) {
-  for (int i = 0; i < model_.RowCount(); ++i) {
-    if (model_.Row(i)->data.FilePath == path.toStdString()) {
-      const QModelIndex cell = index(i, 0);
-      emit dataChanged(cell, cell, {Qt::DecorationRole});
-      return;
-    }
-  }
+  const int row = RowOfPath(path.toStdString());
+  if (row < 0) return;
+  const QModelIndex cell = index(row, 0);
+  emit dataChanged(cell, cell, {Qt::DecorationRole});
 }
 
 CRenameFileListCtrl::CRenameFileListCtrl(RenameListModel& model, ThumbnailMaker& thumbnails, QWidget* parent)

@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "rename/rename_list.h"
 
@@ -31,8 +33,11 @@ class RenameListTableModel : public QAbstractTableModel {
   bool showThumbnails = false;
 
  private:
+  int RowOfPath(const std::string& path);
+
   RenameListModel& model_;
   ThumbnailMaker& thumbnails_;
+  std::unordered_map<std::string, int> rowOfPath_;  // a guess, checked against the row
 };
 
 class CRenameFileListCtrl : public QTableView {

@@ -12,7 +12,7 @@ _lorvexandrin_cli() {
     --type --rename-path --time-change --companions --time-shift --time-shift-model --keyword --keyword-abbr
     --text --yes --sort --device --save --recursive --max-depth"
   local settings="LXDbPath RenameType PictureCounter SourcePath RenamePath SuffixMask ShowRenameOutline
-    SelectionMask RenamingMask DuplicateSuffix DuplicateFiles FilePathDisplayType ThumbNailDisplayType
+    SelectionMask RenamingMask DuplicateSuffix DuplicateFiles FilePathDisplayType ThumbNailDisplayType UseThumbnailCache
     FileTimeChange FileDateSource CompanionFiles ExifTimeShift ExifTimeShiftModel ListedFileColor RenamedFileColor SelectedTimeColor DuplicateRootColor DuplicateColor
     ShowWelcomeScreen ShowToolTips OutputPaneVisible WindowPlacement LXMsgBkgColour MsgBackgroundColor
     NoUpdateCheck CurrentVersion LastCheckTime LastGetVideoDataTime LXDataFilePath WebSiteUrl

@@ -35,8 +35,8 @@ std::string MakeJpegBytes(int width, int height, int quality) {
 
 void WritePhoto(const std::string& path, const PhotoSpec& spec) {
   WriteFile(path, MakeJpegBytes(spec.width, spec.height, spec.quality));
-  bool anyMetadata =
-      spec.dateTimeOriginal || spec.orientation || !spec.exif.empty() || !spec.iptc.empty() || spec.embedThumbnail;
+  bool anyMetadata = spec.dateTimeOriginal || spec.orientation || !spec.exif.empty() || !spec.iptc.empty() ||
+                     spec.embedThumbnail || !spec.thumbnailJpeg.empty();
   if (!anyMetadata) return;
 
   auto image = Exiv2::ImageFactory::open(path);
@@ -50,8 +50,8 @@ void WritePhoto(const std::string& path, const PhotoSpec& spec) {
     if (v->read(value) != 0) throw std::runtime_error("bad Exif value for " + key + ": " + value);
     exif.add(exifKey, v.get());
   }
-  if (spec.embedThumbnail) {
-    std::string thumb = MakeJpegBytes(16, 12, 70);
+  if (spec.embedThumbnail || !spec.thumbnailJpeg.empty()) {
+    const std::string thumb = spec.thumbnailJpeg.empty() ? MakeJpegBytes(16, 12, 70) : spec.thumbnailJpeg;
     Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(thumb.data()),
                                             static_cast<long>(thumb.size()));
   }

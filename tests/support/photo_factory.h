@@ -22,6 +22,7 @@ struct PhotoSpec {
   // IPTC datasets, in order ("Iptc.Application2.Keywords" = "Sea"); repeats allowed.
   std::vector<std::pair<std::string, std::string>> iptc{};
   bool embedThumbnail = false;  // a 16x12 JPEG in IFD1
+  std::string thumbnailJpeg{};  // these JPEG bytes in IFD1 instead
 };
 
 // The bytes of a plain JPEG (a colour gradient) without metadata.

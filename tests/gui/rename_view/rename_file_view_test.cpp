@@ -376,6 +376,7 @@ QObject* MakePictureTest();
 QObject* MakeWindowTest();
 QObject* MakeWatchTest();
 QObject* MakeOptionsTest();
+QObject* MakeThumbnailFormatsTest();
 
 int RunRenameViewTests(int argc, char** argv) {
   int status = 0;
@@ -389,6 +390,8 @@ int RunRenameViewTests(int argc, char** argv) {
   status |= QTest::qExec(watch.get(), argc, argv);
   std::unique_ptr<QObject> options(MakeOptionsTest());
   status |= QTest::qExec(options.get(), argc, argv);
+  std::unique_ptr<QObject> formats(MakeThumbnailFormatsTest());
+  status |= QTest::qExec(formats.get(), argc, argv);
   return status;
 }
 
