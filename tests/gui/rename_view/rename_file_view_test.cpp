@@ -328,6 +328,8 @@ QObject* MakePictureTest();
 QObject* MakeWindowTest();
 QObject* MakeWatchTest();
 QObject* MakeOptionsTest();
+QObject* MakeUndoAndDeleteTest();
+QObject* MakeDeviceRowsTest();
 
 int RunRenameViewTests(int argc, char** argv) {
   int status = 0;
@@ -341,6 +343,10 @@ int RunRenameViewTests(int argc, char** argv) {
   status |= QTest::qExec(watch.get(), argc, argv);
   std::unique_ptr<QObject> options(MakeOptionsTest());
   status |= QTest::qExec(options.get(), argc, argv);
+  std::unique_ptr<QObject> undo(MakeUndoAndDeleteTest());
+  status |= QTest::qExec(undo.get(), argc, argv);
+  std::unique_ptr<QObject> devices(MakeDeviceRowsTest());
+  status |= QTest::qExec(devices.get(), argc, argv);
   return status;
 }
 
