@@ -220,11 +220,11 @@ std::string BuildDeviceDeleteRequest(RenameListModel& list, const std::vector<in
     body += StrFormat("\\par\\par Mobile File Name: {\\b %s} ", RtfEscape(row->data.FileName).c_str());
     body += StrFormat("\\par\\par Mobile File Identifier: {\\b %s} ", RtfEscape(row->data.ObjectId).c_str());
   }
-  // A device has no Trash: the user must know that this cannot be undone.
+  // Listed files go to the Trash; a camera or phone has none, so say plainly that this is for good.
   body += StrFormat(
-      "\\par\\par The %s Deleted Permanently: a Portable Device has No Trash and the Deletion Cannot be "
-      "Undone. ",
-      n == 1 ? "File is" : "Files are");
+      "\\par\\par {\\b The Deletion is Permanent:} a Camera or Phone has No Trash, so %s Cannot be "
+      "Restored. ",
+      n == 1 ? "the File" : "the Files");
   body += StrFormat("\\par \\par {\\f1 \\b Please Confirm that you want to Delete %s} \\par\\par\\par}",
                     n == 1 ? "this File" : "these Files");
   return body;

@@ -187,6 +187,49 @@ int RunJournal::Finish() {
   return error;
 }
 
+namespace {
+
+// A header record into the header; false when the record is not one.
+bool ParseHeaderRecord(const std::vector<std::string>& f, JournalHeader& header) {
+  const std::string& kind = f[0];
+  const std::string value = f.size() > 1 ? Unescape(f[1]) : std::string();
+  if (kind == "run")
+    header.runId = value;
+  else if (kind == "start")
+    header.startTime = std::atoll(value.c_str());
+  else if (kind == "type")
+    header.renameType = std::atoi(value.c_str());
+  else if (kind == "source")
+    header.sourcePath = value;
+  else if (kind == "rename")
+    header.renamePath = value;
+  else if (kind == "mask")
+    header.mask = value;
+  else if (kind == "version")
+    header.version = value;
+  else if (kind == "device")
+    header.device = value;
+  else
+    return false;
+  return true;
+}
+
+}  // namespace
+
+bool ReadJournalHeader(const std::string& file, JournalHeader& header) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line) || line != kMagic) return false;
+  header = {};
+  // The header comes first; the first step record ends it.
+  while (std::getline(in, line) && !in.eof()) {
+    const std::vector<std::string> f = Split(line, '\t');
+    if (f.empty()) continue;
+    if (!ParseHeaderRecord(f, header)) break;
+  }
+  return true;
+}
+
 bool ReadJournal(const std::string& file, JournalRun& run) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
@@ -210,24 +253,8 @@ bool ReadJournal(const std::string& file, JournalRun& run) {
     std::vector<std::string> f = Split(line, '\t');
     if (f.empty()) continue;
     const std::string& kind = f[0];
-    const std::string value = f.size() > 1 ? Unescape(f[1]) : std::string();
-    if (kind == "run")
-      run.header.runId = value;
-    else if (kind == "start")
-      run.header.startTime = std::atoll(value.c_str());
-    else if (kind == "type")
-      run.header.renameType = std::atoi(value.c_str());
-    else if (kind == "source")
-      run.header.sourcePath = value;
-    else if (kind == "rename")
-      run.header.renamePath = value;
-    else if (kind == "mask")
-      run.header.mask = value;
-    else if (kind == "version")
-      run.header.version = value;
-    else if (kind == "device")
-      run.header.device = value;
-    else if (kind == "E")
+    if (ParseHeaderRecord(f, run.header)) continue;
+    if (kind == "E")
       run.finished = true;
     else if (kind == "X")
       run.undone = true;

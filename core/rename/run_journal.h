@@ -114,6 +114,10 @@ class RunJournal {
 // the file cannot be read or is not a journal.
 bool ReadJournal(const std::string& file, JournalRun& run);
 
+// Reads only a journal's header, without its steps. False when the file
+// cannot be read or is not a journal.
+bool ReadJournalHeader(const std::string& file, JournalHeader& header);
+
 // Appends records to an existing journal (undo and recovery marks): "U seq",
 // "E", "X". 0 or the errno.
 int AppendJournalRecord(const std::string& file, const std::string& record);

@@ -26,6 +26,7 @@
 #include "common/colours.h"
 #include "common/image_clipboard.h"
 #include "common/modal_hook.h"
+#include "devices/portable_device_backend.h"
 #include "dialogs/rename/edit_selection_filter_dlg.h"
 #include "dialogs/rename/img_read_progress_dlg.h"
 #include "dialogs/rename/set_duplicate_handling_dlg.h"
@@ -45,6 +46,7 @@
 #include "rename/rename_path.h"
 #include "rename/rename_settings.h"
 #include "rename/row_file_location.h"
+#include "rename/undo_last_run.h"
 #include "rename_view/picture_box.h"
 #include "rename_view/read_input_gate.h"
 #include "rename_view/rename_list_ctrl.h"
@@ -230,6 +232,7 @@ void CRenameFileView::BuildCommands() {
       {ID_RIBBON_EDIT_MASK_FILE, "Edit Mask List", nullptr, nullptr, false},
       {ID_RIBBON_EDIT_KEYWORD, "Edit Keywords", nullptr, nullptr, false},
       {ID_RIBBON_EDIT_COUNTER, "Edit Counter", nullptr, nullptr, false},
+      {ID_RIBBON_UNDO_LAST_RENAME, "Undo Last Rename", nullptr, nullptr, false},
   });
   UpdateCommandStates();
 }
@@ -339,6 +342,9 @@ void CRenameFileView::RunCommand(int id) {
     case ID_RIBBON_EDIT_COUNTER:
       EditCounter();
       break;
+    case ID_RIBBON_UNDO_LAST_RENAME:
+      UndoLastRename();
+      break;
     default:
       break;
   }
@@ -364,6 +370,7 @@ void CRenameFileView::UpdateCommandStates() {
     commands_.Get(types[t])->setChecked(engine_.renameType == t);
   }
   commands_.Get(ID_RIBBON_BROWSE)->setEnabled(folder);
+  commands_.Get(ID_RIBBON_UNDO_LAST_RENAME)->setEnabled(folder && undoable_ && !running_);
   commands_.Get(ID_THUMBNAIL_NONE)->setChecked(ThumbNailMode == ThumbnailNone);
   commands_.Get(ID_THUMBNAIL_RAW)->setChecked(ThumbNailMode == ThumbnailRaw);
   commands_.Get(ID_THUMBNAIL_HIGHRES)->setChecked(ThumbNailMode == ThumbnailHighRes);
@@ -489,8 +496,26 @@ bool CRenameFileView::RefreshList(int mode) {
   list_->setFocus();
   running_ = false;
   if (onListingBusy) onListingBusy(false);
+  RefreshUndoState();
   UpdateCommandStates();
   return result;
+}
+
+void CRenameFileView::RefreshUndoState() {
+  JournalRun run;
+  undoable_ = engine_.sourceKind == SourceKind::Folder && FindLastUndoableRun(engine_.sourcePath, run);
+}
+
+void CRenameFileView::UndoLastRename() {
+  if (running_ || engine_.sourceKind != SourceKind::Folder) return;
+  if (!lx::UndoLastRename(*model_)) {
+    RefreshUndoState();
+    UpdateCommandStates();
+    return;
+  }
+  // The files are back under their old names: the list shows them as they are now.
+  model_->RequestReread();
+  RefreshList(RunList);
 }
 
 void CRenameFileView::OnFileRead(const OpenedPhoto& photo, RenameListRow& row, int index) {
@@ -647,9 +672,8 @@ void CRenameFileView::ResetColors() {
 
 void CRenameFileView::EditSettings() {
   SettingsStore& settings = engine_.Settings();
-  const int fileDateSource = static_cast<int>(settings.GetNumber(setting::kFileDateSource));
   CEditAllSettingsDlg dialog(CurrentRenameSettings(engine_, *model_, ThumbNailMode, autoRotate ? autoRotate() : true),
-                             fileDateSource, &prompts_, this);
+                             settings, &prompts_, this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   const RenameSettingsChoice choice = dialog.Choice();
   ApplyRenameSettings(engine_, *model_, choice, &prompts_);
@@ -657,8 +681,9 @@ void CRenameFileView::EditSettings() {
   ThumbNailMode = std::clamp(choice.thumbnailMode, 0, 2);
   model_->skipFileCallbacks = false;
   if (setAutoRotate) setAutoRotate(choice.autoRotate);
-  if (dialog.FileDateSource() != fileDateSource)
-    settings.SetNumber(setting::kFileDateSource, static_cast<std::uint32_t>(dialog.FileDateSource()));
+  // Before the read: the file date chosen there is the one the list shows.
+  dialog.WriteMoreOptions(settings);
+  engine_.includeSubFolders = settings.GetNumber(setting::kIncludeSubFolders) != 0;
   model_->RequestReread();
   RefreshList(RunList);
 }
@@ -735,9 +760,15 @@ void CRenameFileView::CopyToClipboard() {
 }
 
 void CRenameFileView::DeleteSelected() {
-  if (engine_.sourceKind != SourceKind::Folder) return;
-  if (DeleteSelectedFiles(*model_)) {
-    model_->RecordFileCount(model_->RowCount());
+  bool deleted = false;
+  if (engine_.sourceKind == SourceKind::Folder) {
+    deleted = DeleteSelectedFiles(*model_);
+    if (deleted) model_->RecordFileCount(model_->RowCount());
+  } else if (engine_.sourceKind == SourceKind::Device) {
+    // Objects on a camera or phone are deleted for good; the request says so.
+    deleted = DeleteSelectedDeviceObjects(*model_, DefaultPortableDeviceBackend());
+  }
+  if (deleted) {
     CurrentRow = -1;
     list_->Reload();
     if (model_->RowCount() == 0 && preview_) preview_->ResetPreview();

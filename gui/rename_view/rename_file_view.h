@@ -70,6 +70,8 @@ enum RenameViewCommand : int {
   ID_RIBBON_RENAME_NEXT_PHOTO = 32874,
   ID_VIEW_DETAIL = 32773,
   ID_COPY_CLIPBOARD = 32774,
+  // Takes back the last rename run of the listed folder (its journal).
+  ID_RIBBON_UNDO_LAST_RENAME = 32910,
   ID_CONTEXT_PORTABLE_DATA = 1500,
   ID_CONTEXT_DELETE = 1504,
   // The mask, keyword and counter dialogs (mask_commands.cpp).
@@ -176,6 +178,7 @@ class CRenameFileView : public QWidget {
   void ViewDetails();
   void CopyToClipboard();
   void DeleteSelected();
+  void UndoLastRename();
   // The mask, keyword and counter dialogs and what the view does after them.
   void EditMask();
   void EditMaskList();
@@ -199,6 +202,8 @@ class CRenameFileView : public QWidget {
   void ShowPhotoRow(int target);
   // A change reported by the folder watch, on this object's thread.
   void OnWatchReport(int action);
+  // Whether the listed folder's last run can be taken back, read from its journal.
+  void RefreshUndoState();
 
   CLorvexandrinEngine& engine_;
   CSQLite& sqlite_;
@@ -222,6 +227,7 @@ class CRenameFileView : public QWidget {
   bool initialising_ = true;
   bool running_ = false;
   bool initialised_ = false;
+  bool undoable_ = false;
   // Last: it is stopped before anything its reports use goes away.
   FolderWatch watch_;
 };

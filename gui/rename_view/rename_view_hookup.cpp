@@ -73,6 +73,7 @@ CRenameFileView* AttachRenameView(CMainFrame& frame, CRenameViewPage& page, CLor
       {ID_FILETIME_UNCHANGED + 2, nullptr, green, "M"},
       {ID_FILETIME_ALL, nullptr, green, "A"},
       {ID_RIBBON_THUMBNAIL_DISPLAY, "view-preview", grey, "T"},
+      {ID_RIBBON_UNDO_LAST_RENAME, "edit-undo", green, "↶"},
   };
   for (const auto& spec : icons)
     if (QAction* action = view->Command(spec.id)) {
@@ -149,6 +150,9 @@ CRenameFileView* AttachRenameView(CMainFrame& frame, CRenameViewPage& page, CLor
       {ID_RIBBON_EDIT_MASK_FILE, "Edits, deletes and orders the renaming masks stored in the database."},
       {ID_RIBBON_EDIT_KEYWORD, "Adds, modifies and deletes the keywords that masks take from the database."},
       {ID_RIBBON_EDIT_COUNTER, "Sets the picture counter the next renamed picture goes on from."},
+      {ID_RIBBON_UNDO_LAST_RENAME,
+       "Takes back the last rename of this folder: the files get their old names back and the copies it made are "
+       "removed. The picture counter is not set back."},
   };
   for (const auto& tip : tips)
     if (QAction* action = view->Command(tip.id))
@@ -164,22 +168,27 @@ CRenameFileView* AttachRenameView(CMainFrame& frame, CRenameViewPage& page, CLor
     renaming->AddLarge(view->Command(ID_RIBBON_RENAME_SELECTED));
     renaming->AddLarge(view->Command(ID_RIBBON_RENAME_ALL));
     CRibbonGroup* type = ribbon->AddGroup(category, QStringLiteral("Rename Type"));
-    for (int id : {ID_RIBBON_SIMPLE_RENAME, ID_RIBBON_BACKUP_RENAME, ID_RIBBON_TARGET_RENAME, ID_RIBBON_RENAME_DELETE})
+    for (int id : {ID_RIBBON_SIMPLE_RENAME, ID_RIBBON_BACKUP_RENAME, ID_RIBBON_TARGET_RENAME, ID_RIBBON_RENAME_DELETE,
+                   ID_RIBBON_BROWSE})
       type->AddSmall(view->Command(id));
-    type->AddLarge(view->Command(ID_RIBBON_BROWSE));
-    CRibbonGroup* photos = ribbon->AddGroup(category, QStringLiteral("Photos"));
-    photos->AddLarge(view->Command(ID_RIBBON_RENAME_PREVIOUS_PHOTO));
-    photos->AddLarge(view->Command(ID_RIBBON_RENAME_NEXT_PHOTO));
-    photos->AddSmall(view->Command(ID_VIEW_DETAIL));
-    photos->AddSmall(view->Command(ID_COPY_CLIPBOARD));
+    renaming->AddSmall(view->Command(ID_RIBBON_UNDO_LAST_RENAME));
     renaming->AddSmall(counter);
     CRibbonGroup* masks = ribbon->AddGroup(category, QStringLiteral("Masks"));
     masks->AddLarge(view->Command(ID_RIBBON_EDIT_MASK));
     for (int id : {ID_RIBBON_EDIT_MASK_FILE, ID_RIBBON_EDIT_KEYWORD, ID_RIBBON_EDIT_COUNTER})
       masks->AddSmall(view->Command(id));
   }
-  // The renaming options go with the other options, the display choices with the view's,
-  // leaving room for the renaming commands so that every label shows whole.
+  // The photo commands go on Home, the renaming options with the other options
+  // and the display choices with the view's, so that each tab shows every label
+  // whole at the window's narrowest.
+  const int home = ribbon->Categories().indexOf(QStringLiteral("Home"));
+  if (home >= 0 || category >= 0) {
+    CRibbonGroup* photos = ribbon->AddGroup(home >= 0 ? home : category, QStringLiteral("Photos"));
+    photos->AddLarge(view->Command(ID_RIBBON_RENAME_PREVIOUS_PHOTO));
+    photos->AddLarge(view->Command(ID_RIBBON_RENAME_NEXT_PHOTO));
+    photos->AddSmall(view->Command(ID_VIEW_DETAIL));
+    photos->AddSmall(view->Command(ID_COPY_CLIPBOARD));
+  }
   int options = ribbon->Categories().indexOf(QStringLiteral("Options"));
   if (options < 0) options = category;
   int display = ribbon->Categories().indexOf(QStringLiteral("View"));
@@ -194,8 +203,13 @@ CRenameFileView* AttachRenameView(CMainFrame& frame, CRenameViewPage& page, CLor
     duplicates->AddSmall(view->Command(ID_ADD_TO_DUPLICATE_FILE));
     duplicates->AddSmall(view->Command(ID_ADD_TO_ALL_FILE));
     CRibbonGroup* fileTime = ribbon->AddGroup(options, QStringLiteral("File Time"));
-    fileTime->AddLarge(view->Command(ID_UPDATE_FILETIME));
-    for (int mode = 0; mode < 4; ++mode) fileTime->AddSmall(view->Command(ID_FILETIME_UNCHANGED + mode));
+    // The four modes sit in the button's menu: as small buttons beside it they
+    // pushed the tab past the window's minimum width.
+    QToolButton* fileTimeButton = fileTime->AddLarge(view->Command(ID_UPDATE_FILETIME));
+    auto* fileTimeMenu = new QMenu(fileTimeButton);
+    for (int mode = 0; mode < 4; ++mode) fileTimeMenu->addAction(view->Command(ID_FILETIME_UNCHANGED + mode));
+    fileTimeButton->setMenu(fileTimeMenu);
+    fileTimeButton->setPopupMode(QToolButton::MenuButtonPopup);
     CRibbonGroup* thumbnails = ribbon->AddGroup(display, QStringLiteral("ThumbNails"));
     thumbnails->AddLarge(view->Command(ID_RIBBON_THUMBNAIL_DISPLAY));
     for (int id : {ID_THUMBNAIL_NONE, ID_THUMBNAIL_RAW, ID_THUMBNAIL_HIGHRES}) thumbnails->AddSmall(view->Command(id));

@@ -20,6 +20,7 @@
 #include "online/update_check.h"
 #include "online/video_help.h"
 #include "platform/paths.h"
+#include "rename/recovery_request.h"
 #include "rename/source_tree.h"
 #include "rename_view/rename_file_view.h"
 #include "rename_view/rename_view_hookup.h"
@@ -31,6 +32,7 @@
 #include "shell/splash.h"
 #include "shell/views.h"
 #include "storage/database.h"
+#include "storage/picture_counter.h"
 #include "storage/settings_store.h"
 #include "storage/sqlite.h"
 
@@ -180,6 +182,10 @@ bool CLorvexandrinApp::InitInstance() {
   if (CRenameViewPage* page = frame_->RenameView(); page && !openFile_.isEmpty())
     if (CRenameFileView* view = page->RenameView()) view->selectAfterRead = openFile_.toStdString();
   frame_->show();
+  // A run that a crash cut short is finished (or left, when the user says so)
+  // before the source is listed, so the list shows the files as they end up.
+  if (OfferRecovery(*settings_, *activePrompts_).accepted)
+    engine_->pictureCounter = static_cast<int>(GetPictureCounter(*settings_));
   frame_->ShowRenameView(true);
   ShowOpenedPath();
   if (options_.welcomeAtStart && settings_->FindNumber(setting::kShowWelcomeScreen).value_or(1) == 1)

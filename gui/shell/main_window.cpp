@@ -20,6 +20,7 @@
 #include "common/app_titles.h"
 #include "common/command_table.h"
 #include "common/icons.h"
+#include "common/information_tips.h"
 #include "common/message_boxes.h"
 #include "common/web_page.h"
 #include "devices/device_notifications.h"
@@ -100,16 +101,14 @@ void CMainFrame::BuildRibbon() {
   CRibbonGroup* homePanes = ribbon_->AddGroup(home, QStringLiteral("Display"));
   homePanes->AddLarge(Command(kCmdImagePreview));
   dropdown(homePanes->AddLarge(Command(kCmdOutputPaneToggle)), {kCmdOutputPaneShow, kCmdOutputPaneHide});
+  CRibbonGroup* help = ribbon_->AddGroup(home, QStringLiteral("Information"));
+  dropdown(help->AddLarge(Command(kCmdToolTipsToggle)), {kCmdToolTipsShow, kCmdToolTipsHide});
   ribbon_->AddGroup(home, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpHome));
   ribbon_->FinishCategory(home);
 
+  // The rename view puts its commands here; the preview and log commands are on
+  // Home and View, which leaves this busiest tab room for whole labels.
   const int rename = ribbon_->AddCategory(QStringLiteral("Photo Rename"));
-  CRibbonGroup* preview = ribbon_->AddGroup(rename, QStringLiteral("Preview"));
-  preview->AddLarge(Command(kCmdImagePreview));
-  preview->AddLarge(Command(kCmdRotateImageView));
-  CRibbonGroup* log = ribbon_->AddGroup(rename, QStringLiteral("Log"));
-  log->AddLarge(Command(kCmdResetLog));
-  ribbon_->AddGroup(rename, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpRename));
   ribbon_->FinishCategory(rename);
 
   const int details = ribbon_->AddCategory(QStringLiteral("Photo Details"));
@@ -120,20 +119,15 @@ void CMainFrame::BuildRibbon() {
   ribbon_->AddGroup(details, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpDetails));
   ribbon_->FinishCategory(details);
 
+  // The rename view puts its options here (the rotation choices are on Photo Details).
   const int options = ribbon_->AddCategory(QStringLiteral("Options"));
-  CRibbonGroup* help = ribbon_->AddGroup(options, QStringLiteral("Information"));
-  dropdown(help->AddLarge(Command(kCmdToolTipsToggle)), {kCmdToolTipsShow, kCmdToolTipsHide});
-  CRibbonGroup* rotation = ribbon_->AddGroup(options, QStringLiteral("Image Rotation"));
-  rotation->AddSmall(Command(kCmdAutoRotate));
-  rotation->AddSmall(Command(kCmdKeepOrientation));
-  ribbon_->AddGroup(options, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpOptions));
   ribbon_->FinishCategory(options);
 
+  // The preview and log commands are on Home, leaving room for the view's display choices.
   const int view = ribbon_->AddCategory(QStringLiteral("View"));
   CRibbonGroup* panes = ribbon_->AddGroup(view, QStringLiteral("Panes"));
   dropdown(panes->AddLarge(Command(kCmdStatusBarToggle)), {kCmdStatusBarShow, kCmdStatusBarHide});
   dropdown(panes->AddLarge(Command(kCmdOutputPaneToggle)), {kCmdOutputPaneShow, kCmdOutputPaneHide});
-  panes->AddLarge(Command(kCmdImagePreview));
   CRibbonGroup* look = ribbon_->AddGroup(view, QStringLiteral("Visual Style"));
   auto* styleAction = new QAction(CommandIcon("preferences-desktop-theme", "style"), QStringLiteral("Style"), this);
   styleAction->setToolTip(ToolTipHtml(QStringLiteral("Visual Style"),
@@ -143,9 +137,6 @@ void CMainFrame::BuildRibbon() {
   styleMenu->addActions(styles_->actions());
   styleButton->setMenu(styleMenu);
   styleButton->setPopupMode(QToolButton::InstantPopup);
-  CRibbonGroup* logView = ribbon_->AddGroup(view, QStringLiteral("Log"));
-  logView->AddLarge(Command(kCmdResetLog));
-  ribbon_->AddGroup(view, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpView));
   ribbon_->FinishCategory(view);
 
   const int helpCat = ribbon_->AddCategory(QStringLiteral("Help"));
@@ -304,6 +295,7 @@ void CMainFrame::SetDatabaseStatus(const QString& text) { databasePane_->setText
 void CMainFrame::SetToolTipsShown(bool shown) {
   toolTips_ = shown;
   ribbon_->SetToolTipsEnabled(shown);
+  SetInformationTipsShown(shown);
   UpdateCommandStates();
 }
 

@@ -70,7 +70,9 @@ QToolButton* CRibbonGroup::AddLarge(QAction* action) {
   auto* button = MakeButton(action, this);
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setIconSize(QSize(32, 32));
-  button->setMinimumWidth(64);
+  // No fixed minimum width: the layout then keeps the size hint, the label's
+  // width on its (at most two) lines, as the least it gives the button, so a
+  // narrow window never cuts a label short with "...".
   button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
   buttons_->addWidget(button);
   smallColumn_ = nullptr;

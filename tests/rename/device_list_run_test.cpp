@@ -171,7 +171,10 @@ TEST(DeviceListRunTest, DeletionAsksThenDeletesAtMostAThousand) {
                        0),
             0u);
   EXPECT_NE(body.find("these Files} \\par\\par\\par}"), std::string::npos);
-  EXPECT_NE(body.find("The Files are Deleted Permanently: a Portable Device has No Trash"), std::string::npos);
+  // No Trash on a device: the request says the deletion is for good.
+  EXPECT_NE(
+      body.find("{\\b The Deletion is Permanent:} a Camera or Phone has No Trash, so the Files Cannot be Restored."),
+      std::string::npos);
   EXPECT_EQ(d.prompts.richTextRequests.back().title, "Quorin Lorvexandrin File Delete Request");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,10 +11,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/command_table.h"
 #include "dialogs/rename/selection_filter_field.h"
+#include "dialogs/settings/more_options.h"
 #include "rename/duplicate_names.h"
 #include "rename/rename_path.h"
 
@@ -28,10 +32,15 @@ QComboBox* Choices(std::initializer_list<const char*> texts, int current, QWidge
   return box;
 }
 
+// A field's tip: its label as the bold title, then one or two plain sentences.
+void Tip(QWidget* field, const char* title, const char* description) {
+  field->setToolTip(ToolTipHtml(QString::fromUtf8(title), QString::fromUtf8(description)));
+}
+
 }  // namespace
 
-CEditAllSettingsDlg::CEditAllSettingsDlg(const RenameSettingsChoice& current, int fileDateSource, Prompts* prompts,
-                                         QWidget* parent)
+CEditAllSettingsDlg::CEditAllSettingsDlg(const RenameSettingsChoice& current, const SettingsStore& settings,
+                                         Prompts* prompts, QWidget* parent)
     : CLorvexandrinBaseDlg(parent) {
   helpVideo = "Lorvexandrin40_EditAllSettingsDlg.flv";
   setWindowTitle(QStringLiteral("Edit Quorin Lorvexandrin Settings and Options "));
@@ -39,6 +48,12 @@ CEditAllSettingsDlg::CEditAllSettingsDlg(const RenameSettingsChoice& current, in
 
   filter_ = new CSelectionFilterField(current.filterText, current.caseSensitive, prompts, this);
   layout->addWidget(filter_, 0, 0, 1, 2);
+  Tip(filter_->Edit(), "File Selection Filter",
+      "Which files of the folder are listed, for instance *.jpg; *.cr2. Several patterns are separated by semicolons.");
+  Tip(filter_->ReadyFilters(), "Ready Filters",
+      "Fills the filter with a ready one: JPEG photos, all photos, photos and videos, or RAW files.");
+  Tip(filter_->CaseBox(), "Case Sensitive Selection",
+      "When checked, *.jpg does not list IMG_0001.JPG: capitals and small letters must match.");
 
   auto* duplicates = new QGroupBox(QStringLiteral(" Handling of Duplicate Files "), this);
   auto* dupLayout = new QVBoxLayout(duplicates);
@@ -50,6 +65,8 @@ CEditAllSettingsDlg::CEditAllSettingsDlg(const RenameSettingsChoice& current, in
     suffix_->setItemData(suffix_->count() - 1, QString::fromUtf8(entry.description), Qt::ToolTipRole);
   }
   suffix_->setCurrentIndex(std::max(0, DuplicateSuffixIndex(current.suffixMask)));
+  Tip(suffix_, "Suffix Mask for Duplicate Files",
+      "When several files would get the same new name, this numbered suffix keeps them apart.");
   suffixRow->addWidget(suffix_, 1);
   dupLayout->addLayout(suffixRow);
   suffixMode_ = new QButtonGroup(this);
@@ -58,6 +75,10 @@ CEditAllSettingsDlg::CEditAllSettingsDlg(const RenameSettingsChoice& current, in
   suffixMode_->addButton(onlyDuplicates, 0);
   suffixMode_->addButton(alsoOriginal, 1);
   (current.suffixIncludesRoot ? alsoOriginal : onlyDuplicates)->setChecked(true);
+  Tip(onlyDuplicates, "Add Suffix to Duplicate Names",
+      "The first file of a group of equal names keeps its name; the others get a suffix.");
+  Tip(alsoOriginal, "Add Suffix Also to Original",
+      "Every file of a group of equal names gets a suffix, the first too.");
   dupLayout->addWidget(onlyDuplicates);
   dupLayout->addWidget(alsoOriginal);
   dupLayout->addStretch();
@@ -67,8 +88,15 @@ CEditAllSettingsDlg::CEditAllSettingsDlg(const RenameSettingsChoice& current, in
   auto* typeLayout = new QVBoxLayout(typesBox);
   types_ = new QButtonGroup(this);
   const char* typeTexts[4] = {"Simple Rename ", "Backup Rename", "Target Rename", "Target Rename with Source Delete"};
+  const char* typeTips[4] = {
+      "Files are renamed in their own folder.",
+      "A copy of each file is kept in a backup folder before it is renamed.",
+      "Renamed copies are written to a target folder; the originals stay as they are.",
+      "Renamed copies are written to a target folder, then the originals are deleted.",
+  };
   for (int t = 0; t < 4; ++t) {
     auto* button = new QRadioButton(QString::fromUtf8(typeTexts[t]), typesBox);
+    Tip(button, typeTexts[t], typeTips[t]);
     types_->addButton(button, t);
     typeLayout->addWidget(button);
   }
@@ -91,6 +119,13 @@ CEditAllSettingsDlg::CEditAllSettingsDlg(const RenameSettingsChoice& current, in
   outline_ = Choices({"Do Not Show Outline of Rename Operations", "Always Show Outline of Rename Operations"},
                      current.showRenameOutline ? 1 : 0, display);
   pathDisplay_ = Choices({"File Name Only", "Complete File Path"}, current.filePathDisplayType, display);
+  Tip(thumbnails_, "ThumbNail Display",
+      "Whether the list shows thumbnails: none is fastest, the stored ones are quick, full ones are slow. For this "
+      "run of the program only.");
+  Tip(rotation_, "Rotate Image View",
+      "Whether the preview turns a photo upright as its Exif orientation says. For this run of the program only.");
+  Tip(outline_, "Show Results of Renaming Operations", "Whether a summary box is shown after each rename.");
+  Tip(pathDisplay_, "Files Path Display", "Whether the list's first column shows the file name or its whole path.");
   form->addRow(QStringLiteral("ThumbNail Display: "), thumbnails_);
   form->addRow(QStringLiteral("Rotate Image View: "), rotation_);
   form->addRow(QStringLiteral("Show Results of Renaming Operations: "), outline_);
@@ -98,12 +133,8 @@ CEditAllSettingsDlg::CEditAllSettingsDlg(const RenameSettingsChoice& current, in
   layout->addWidget(display, 2, 0);
 
   // Options this program adds; each is stored on OK.
-  auto* more = new QGroupBox(QStringLiteral(" More Options "), this);
-  auto* moreForm = new QFormLayout(more);
-  fileDate_ = Choices({"Creation Time", "Modification Time"}, fileDateSource, more);
-  fileDate_->setToolTip(QStringLiteral("The file time the list shows and a mask without an Exif date uses."));
-  moreForm->addRow(QStringLiteral("File Date: "), fileDate_);
-  layout->addWidget(more, 2, 1);
+  more_ = new CMoreOptionsBox(settings, this);
+  layout->addWidget(more_, 2, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   layout->addWidget(buttons, 3, 0, 1, 2);
@@ -125,6 +156,6 @@ RenameSettingsChoice CEditAllSettingsDlg::Choice() const {
   return choice;
 }
 
-int CEditAllSettingsDlg::FileDateSource() const { return fileDate_->currentIndex(); }
+void CEditAllSettingsDlg::WriteMoreOptions(SettingsStore& settings) const { more_->Write(settings); }
 
 }  // namespace lx::gui

@@ -1,7 +1,8 @@
 // CEditAllSettingsDlg: the rename settings in one dialog — the selection
 // filter, the duplicate handling, the rename type and the display options,
-// and the file date the list shows. It shows and gives back a
-// RenameSettingsChoice; the view applies it.
+// and the options this program adds (" More Options "). It shows and gives
+// back a RenameSettingsChoice, which the view applies, and writes the added
+// options itself on the view's word.
 #pragma once
 
 #include <string>
@@ -15,22 +16,25 @@ class QLabel;
 
 namespace lx {
 class Prompts;
-}
+class SettingsStore;
+}  // namespace lx
 
 namespace lx::gui {
 
+class CMoreOptionsBox;
 class CSelectionFilterField;
 
 class CEditAllSettingsDlg : public CLorvexandrinBaseDlg {
   Q_OBJECT
 
  public:
-  // fileDateSource: "FileDateSource", shown in " More Options ".
-  CEditAllSettingsDlg(const RenameSettingsChoice& current, int fileDateSource, Prompts* prompts,
+  // settings: the stored values " More Options " shows.
+  CEditAllSettingsDlg(const RenameSettingsChoice& current, const SettingsStore& settings, Prompts* prompts,
                       QWidget* parent = nullptr);
 
   RenameSettingsChoice Choice() const;
-  int FileDateSource() const;
+  // Writes the " More Options " that changed.
+  void WriteMoreOptions(SettingsStore& settings) const;
 
   CSelectionFilterField* Filter() const { return filter_; }
   QComboBox* SuffixMasks() const { return suffix_; }
@@ -40,7 +44,7 @@ class CEditAllSettingsDlg : public CLorvexandrinBaseDlg {
   QComboBox* Rotation() const { return rotation_; }
   QComboBox* Outline() const { return outline_; }
   QComboBox* PathDisplay() const { return pathDisplay_; }
-  QComboBox* FileDate() const { return fileDate_; }
+  CMoreOptionsBox* MoreOptionsBox() const { return more_; }
 
  private:
   CSelectionFilterField* filter_ = nullptr;
@@ -52,7 +56,7 @@ class CEditAllSettingsDlg : public CLorvexandrinBaseDlg {
   QComboBox* rotation_ = nullptr;
   QComboBox* outline_ = nullptr;
   QComboBox* pathDisplay_ = nullptr;
-  QComboBox* fileDate_ = nullptr;
+  CMoreOptionsBox* more_ = nullptr;
 };
 
 }  // namespace lx::gui

@@ -199,7 +199,7 @@ class RenameViewTest : public QObject {
       }
       if (index == 2) countedBeforeLast = progress->FilesCount();
     };
-    f.view->SetReReadFolder(true);
+    f.view->RequestReread();
     f.List();
     f.view->onReadProgress = nullptr;
     QVERIFY(shownAtSecond);
@@ -377,6 +377,8 @@ QObject* MakeWindowTest();
 QObject* MakeWatchTest();
 QObject* MakeOptionsTest();
 QObject* MakeThumbnailFormatsTest();
+QObject* MakeUndoAndDeleteTest();
+QObject* MakeDeviceRowsTest();
 
 int RunRenameViewTests(int argc, char** argv) {
   int status = 0;
@@ -392,6 +394,10 @@ int RunRenameViewTests(int argc, char** argv) {
   status |= QTest::qExec(options.get(), argc, argv);
   std::unique_ptr<QObject> formats(MakeThumbnailFormatsTest());
   status |= QTest::qExec(formats.get(), argc, argv);
+  std::unique_ptr<QObject> undo(MakeUndoAndDeleteTest());
+  status |= QTest::qExec(undo.get(), argc, argv);
+  std::unique_ptr<QObject> devices(MakeDeviceRowsTest());
+  status |= QTest::qExec(devices.get(), argc, argv);
   return status;
 }
 

@@ -1,19 +1,25 @@
 // The rename view's option dialogs and commands: settings, selection filter,
 // duplicate handling, file times, thumbnails and colours, each driven through
 // the view as a user would, with a screenshot of every dialog.
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QToolTip>
 #include <QtTest>
 #include <algorithm>
 #include <filesystem>
 
 #include "common/colour_palette.h"
 #include "common/colours.h"
+#include "common/information_tips.h"
 #include "common/modal_hook.h"
 #include "dialogs/rename/edit_selection_filter_dlg.h"
 #include "dialogs/rename/selection_filter_field.h"
@@ -21,6 +27,7 @@
 #include "dialogs/rename/update_file_time_dlg.h"
 #include "dialogs/rename/update_thumbnail_dlg.h"
 #include "dialogs/settings/edit_all_settings_dlg.h"
+#include "dialogs/settings/more_options.h"
 #include "gui_tests.h"
 #include "photo_factory.h"
 #include "rename_view/rename_list_ctrl.h"
@@ -50,6 +57,15 @@ struct OptionsFixture : RenameViewWorld {
   }
 };
 
+// Counts the tooltip requests that reach the widget it watches.
+struct TipRequests : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) ++count;
+    return false;
+  }
+};
+
 }  // namespace
 
 class RenameOptionsTest : public QObject {
@@ -69,6 +85,13 @@ class RenameOptionsTest : public QObject {
       dialog.ThumbnailMode()->setCurrentIndex(0);
       dialog.Outline()->setCurrentIndex(0);
       dialog.PathDisplay()->setCurrentIndex(1);
+      // The options this program adds, each written on OK.
+      static_cast<QComboBox*>(dialog.MoreOptionsBox()->Field(setting::kFileDateSource.name))->setCurrentIndex(1);
+      auto* trash = static_cast<QCheckBox*>(dialog.MoreOptionsBox()->Field(setting::kDeleteToTrash.name));
+      trash->setChecked(!trash->isChecked());  // checked by default: DeleteToTrash is 1
+      static_cast<QComboBox*>(dialog.MoreOptionsBox()->Field(setting::kCompanionFiles.name))->setCurrentIndex(1);
+      static_cast<QLineEdit*>(dialog.MoreOptionsBox()->Field(setting::kExifTimeShift.name))->setText("-1:02:00:00");
+      static_cast<QLineEdit*>(dialog.MoreOptionsBox()->Field(setting::kExifTimeShiftModel.name))->setText("EOS R5");
       return QDialog::Accepted;
     });
     const int reads = f.Reads();
@@ -81,10 +104,54 @@ class RenameOptionsTest : public QObject {
     QCOMPARE(f.settings.FindNumber(setting::kFilePathDisplayType), std::optional<std::uint32_t>(1));
     QVERIFY(!f.settings.FindNumber(setting::kThumbNailDisplayType).has_value());
     QCOMPARE(f.view->ThumbNailMode, 0);
+    QCOMPARE(f.settings.FindNumber(setting::kFileDateSource), std::optional<std::uint32_t>(1));
+    QCOMPARE(f.settings.FindNumber(setting::kDeleteToTrash), std::optional<std::uint32_t>(0));
+    QCOMPARE(f.settings.FindNumber(setting::kCompanionFiles), std::optional<std::uint32_t>(1));
+    QCOMPARE(static_cast<std::int32_t>(f.settings.GetNumber(setting::kExifTimeShift)), -(26 * 3600));
+    QCOMPARE(f.settings.FindText(setting::kExifTimeShiftModel), std::optional<std::string>("EOS R5"));
     // The folder was read again with the new filter, and column 0 shows whole paths.
     QCOMPARE(f.Reads(), reads + 1);
     QCOMPARE(f.view->Model().RowCount(), 3);
     QCOMPARE(f.view->Model().ColumnText(0, 0), f.photos.Slash() + "IMG_0001.jpg");
+  }
+
+  // Every field of the settings dialog explains itself, unless "ShowToolTips" is off.
+  void SettingsFieldsHaveTipsThatShowToolTipsSilences() {
+    lx::test::ScriptedPrompts prompts;
+    lx::test::TempDir config;
+    SettingsStore settings(config.Path());
+    CEditAllSettingsDlg dialog(RenameSettingsChoice{}, settings, &prompts);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    int fields = 0;
+    for (QWidget* field : dialog.findChildren<QWidget*>()) {
+      if (!qobject_cast<QComboBox*>(field) && !qobject_cast<QAbstractButton*>(field) &&
+          !qobject_cast<QLineEdit*>(field))
+        continue;
+      if (qobject_cast<QAbstractButton*>(field) && qobject_cast<QDialogButtonBox*>(field->parentWidget())) continue;
+      if (field->parentWidget() && qobject_cast<QComboBox*>(field->parentWidget())) continue;  // a combo's own edit
+      ++fields;
+      QVERIFY2(field->toolTip().startsWith("<b>"),
+               qPrintable(field->metaObject()->className() + (": " + field->objectName())));
+    }
+    QVERIFY(fields >= 13);
+
+    // The field's own filter sees a tooltip request only when the program lets it through.
+    QWidget* field = dialog.MoreOptionsBox()->Field(setting::kDeleteToTrash.name);
+    TipRequests requests;
+    field->installEventFilter(&requests);
+    auto ask = [&] {
+      QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+      QApplication::sendEvent(field, &help);
+      return requests.count;
+    };
+    QCOMPARE(ask(), 1);
+    SetInformationTipsShown(false);
+    QCOMPARE(ask(), 1);
+    SetInformationTipsShown(true);
+    QCOMPARE(ask(), 2);
+    QToolTip::hideText();
+    SaveScreenshot(&dialog);
   }
 
   void FilterFieldRemovesRefusedCharactersAndOffersReadyFilters() {

@@ -66,13 +66,33 @@ class RenameWindowTest : public QObject {
     QApplication::processEvents();
     SaveScreenshot(frame, "rename_window_listed");
 
-    // The ribbon's busiest tabs at the window's narrowest, to be looked at.
+    // The ribbon's busy tabs at the window's narrowest: every group inside
+    // the window and every button as wide as its label needs (no "...").
     frame->resize(1100, 800);
-    for (const char* tab : {"Photo Rename", "Options", "View"}) {
+    QApplication::processEvents();
+    QCOMPARE(frame->width(), 1100);
+    QStringList cut;
+    for (const char* tab : {"Home", "Photo Rename", "Options", "View"}) {
       QVERIFY(frame->Ribbon()->ActivateCategory(tab));
       QApplication::processEvents();
       SaveScreenshot(frame->Ribbon(), QStringLiteral("ribbon_%1_1100").arg(QString(tab).replace(' ', '_')));
+      int buttons = 0;
+      for (CRibbonGroup* group : frame->Ribbon()->findChildren<CRibbonGroup*>()) {
+        if (!group->isVisible()) continue;
+        if (group->mapTo(frame, QPoint(group->width(), 0)).x() > frame->width())
+          cut << QStringLiteral("%1: group %2 ends outside").arg(tab, group->Title());
+        for (QToolButton* button : group->findChildren<QToolButton*>()) {
+          ++buttons;
+          if (button->width() < button->sizeHint().width())
+            cut << QStringLiteral("%1: %2 is %3 px, needs %4")
+                       .arg(tab, button->text().replace('\n', ' '))
+                       .arg(button->width())
+                       .arg(button->sizeHint().width());
+        }
+      }
+      QVERIFY(buttons > 0);
     }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     frame->resize(1400, 900);
 
     // The rotation option shows the previewed photo again: the third one has orientation 6.

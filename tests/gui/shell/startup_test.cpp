@@ -8,12 +8,16 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <cstdio>
+#include <filesystem>
 
 #include "base/prompts.h"
 #include "common/message_boxes.h"
 #include "engine/engine.h"
 #include "gui_tests.h"
 #include "platform/paths.h"
+#include "rename/recovery_request.h"
+#include "rename/run_journal.h"
 #include "scripted_prompts.h"
 #include "shell/app.h"
 #include "shell/main_window.h"
@@ -21,6 +25,7 @@
 #include "shell/ribbon.h"
 #include "shell/splash.h"
 #include "shell/views.h"
+#include "storage/picture_counter.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
 
@@ -205,6 +210,59 @@ class StartupTest : public QObject {
     box.show();
     QTest::qWait(50);
     SaveScreenshot(&box);
+    box.close();
+  }
+
+  // A run cut short before its second file: at start the user is asked once;
+  // leaving it changes nothing, recovering finishes the started rename and
+  // brings the counter up to the value the run used.
+  void InterruptedRunIsOfferedForRecovery() {
+    lx::test::TempDir db("lx-db");
+    lx::test::TempDir photos("lx-recover");
+    lx::test::WriteFile(photos.File("a.jpg"), "first");
+    lx::test::WriteFile(photos.File("b.jpg"), "second");
+    {
+      RunJournal journal;
+      QCOMPARE(journal.Open({{}, 1700000000, 0, photos.Slash(), photos.Slash(), "%C3", "4.1"}), 0);
+      const int first = journal.Intent(kStepRename, photos.File("a.jpg"), photos.File("001.jpg"), 1);
+      QVERIFY(::rename(photos.File("a.jpg").c_str(), photos.File("001.jpg").c_str()) == 0);
+      QCOMPARE(journal.Done(first, photos.File("001.jpg")), 0);
+      QVERIFY(journal.Intent(kStepRename, photos.File("b.jpg"), photos.File("002.jpg"), 2) > 0);
+    }  // closed without its end: the process "died" before renaming b.jpg
+
+    for (const int answer : {kIdCancel, kIdOk}) {
+      lx::test::ScriptedPrompts prompts;
+      prompts.richTextAnswers = {answer};
+      CLorvexandrinApp app(FastOptions(db.Path(), &prompts));
+      QVERIFY(app.InitInstance());
+      app.MainFrame()->showClosingDialog = false;
+      QCOMPARE(prompts.richTextRequests.size(), size_t(1));
+      const RichTextRequest& request = prompts.richTextRequests[0];
+      QCOMPARE(request.title, std::string("Quorin Lorvexandrin Rename Recovery Request"));
+      QVERIFY(request.body.find("Source Path: {\\b " + photos.Slash() + "}") != std::string::npos);
+      QVERIFY(request.body.find("Files Already Done: {\\b 1}") != std::string::npos);
+      QVERIFY(LogTexts(app.MainFrame()).filter("An Interrupted Rename Run was Found (Journal ").size() == 1);
+      if (answer == kIdCancel) {
+        QVERIFY(std::filesystem::exists(photos.File("b.jpg")));
+        QCOMPARE(FindUnfinishedJournals().size(), size_t(1));
+      } else {
+        QVERIFY(!std::filesystem::exists(photos.File("b.jpg")));
+        QCOMPARE(lx::test::ReadFile(photos.File("002.jpg")), std::string("second"));
+        QVERIFY(FindUnfinishedJournals().empty());
+        QVERIFY(GetPictureCounter(app.Settings()) >= 2u);
+      }
+      app.MainFrame()->close();
+    }
+
+    // How the request looks.
+    JournalRun run;
+    run.header = {"run", 1700000000, 2, photos.Slash(), photos.Slash() + "Rename/", "%C3", "4.1"};
+    SettingsStore settings = SettingsStore::ForCurrentUser();
+    CRichTextMsgDlg box(
+        settings,
+        {BuildRecoveryRequest({run}), "Quorin Lorvexandrin Rename Recovery Request", {}, 0, kButtonsOkCancel});
+    box.show();
+    SaveScreenshot(&box, "CRichTextMsgDlg_recovery");
     box.close();
   }
 };
