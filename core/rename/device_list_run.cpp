@@ -28,14 +28,6 @@ namespace {
 
 constexpr int kMaxDeviceDeletions = 1000;
 
-// The display name: the original file name, else the object name (each with
-// the format's extension when it has none), else "Unknown".
-std::string DisplayName(const CRenameFileData& t) {
-  if (t.FileNameReadable) return t.FileName + (t.FileNameExtNative ? "" : t.FileExt);
-  if (t.ObjectNameReadable) return t.ObjectName + (t.ObjectNameExtNative ? "" : t.ObjectNameExt);
-  return "Unknown";
-}
-
 // A date column read back by position ("dd-mm-yyyy hh-mm-ss").
 TimeT DateFromColumn(const std::string& text) {
   auto field = [&](size_t at, size_t length) {
@@ -47,8 +39,14 @@ TimeT DateFromColumn(const std::string& text) {
 
 }  // namespace
 
+std::string DeviceDisplayName(const CRenameFileData& t) {
+  if (t.FileNameReadable) return t.FileName + (t.FileNameExtNative ? "" : t.FileExt);
+  if (t.ObjectNameReadable) return t.ObjectName + (t.ObjectNameExtNative ? "" : t.ObjectNameExt);
+  return "Unknown";
+}
+
 void AddDeviceRow(RenameListModel& list, const CRenameFileData& t) {
-  const std::string display = DisplayName(t);
+  const std::string display = DeviceDisplayName(t);
   if (!list.Engine().MatchSelectionFilter(display)) return;
   RenameListRow row;
   CRenameFileData& d = row.data;

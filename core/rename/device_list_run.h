@@ -16,6 +16,11 @@ class RenameListModel;
 class RunJournal;
 struct CRenameFileData;
 
+// The name a device row shows and a run renames: the original file name, else
+// the object name (each with the format's extension when it has none), else
+// "Unknown".
+std::string DeviceDisplayName(const CRenameFileData& object);
+
 // Lists (mode 0) or renames (modes 1 and 2) the pictures of the current device folder.
 bool DeviceListRun(RenameListModel& list, int mode);
 bool DeviceListRun(RenameListModel& list, int mode, PortableDeviceBackend& backend);

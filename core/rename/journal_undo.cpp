@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/log.h"
+#include "devices/portable_device_backend.h"
 #include "engine/engine.h"
 #include "platform/file_ops.h"
 #include "platform/partial_files.h"
@@ -15,6 +16,7 @@
 #include "platform/system_error.h"
 #include "platform/text.h"
 #include "platform/trash.h"
+#include "rename/device_run_steps.h"
 #include "rename/run_journal.h"
 #include "storage/picture_counter.h"
 
@@ -96,6 +98,7 @@ const JournalStep* CopyOf(const JournalRun& run, const JournalStep& deletion) {
 }
 
 void RemovePartials(const JournalRun& run) {
+  if (!run.header.device.empty()) return;  // its paths are names on the device, not local folders
   std::vector<std::string> folders{run.header.sourcePath};
   if (!run.header.renamePath.empty()) folders.push_back(run.header.renamePath);
   for (const std::string& folder : folders)
@@ -150,13 +153,6 @@ bool UndoStep(const JournalRun& run, const JournalStep& step) {
     }
     LogFormat("File '%s' Restored from the Trash", step.from.c_str());
     return true;
-  }
-  if (step.op == kStepDeviceRename) {
-    LogFormat(
-        "Portable Device File '%s' Not Renamed Back as '%s': Undo of a Device Run is Not Available ... Left as "
-        "it is",
-        step.to.c_str(), step.from.c_str());
-    return false;
   }
   if (step.op == kStepErase) {
     LogFormat("File '%s' Not Restored: it was Deleted Permanently, Not Moved to the Trash", step.from.c_str());
@@ -219,6 +215,45 @@ bool FinishStep(const JournalRun& run, const JournalStep& step) {
   return false;
 }
 
+// Reads a device run's folder, or says why it cannot.
+bool ReadDeviceFolder(const JournalRun& run, PortableDeviceBackend* backend, DeviceRunFolder& folder,
+                      JournalRepair& repair) {
+  if (run.header.device.empty()) return true;
+  if (ReadDeviceRunFolder(backend ? *backend : DefaultPortableDeviceBackend(), run.header, folder)) return true;
+  repair.deviceMissing = true;
+  return false;
+}
+
+// Recovery of a device run: the steps started are settled from the names on
+// the device and the run ends there. Renaming on would write names computed
+// for a list the user no longer sees.
+void FinishDeviceRun(const std::string& journalFile, JournalRun& run, const DeviceRunFolder& folder) {
+  LogFormat("Finishing Interrupted Run %s (Portable Device Rename in %s)", run.header.runId.c_str(),
+            run.header.sourcePath.c_str());
+  const JournalRun asWritten = run;
+  SettleDeviceSteps(run, folder);
+  int done = 0, notDone = 0;
+  for (size_t i = 0; i < run.steps.size(); ++i) {
+    const JournalStep& step = run.steps[i];
+    if (step.op != kStepDeviceRename || asWritten.steps[i].done || step.failed) continue;
+    if (step.done) {
+      AppendJournalRecord(journalFile, StrFormat("D\t%d", step.seq));
+      LogFormat("Portable Device File '%s' is Under its New Name '%s': its Rename was Done", step.from.c_str(),
+                DeviceStepName(folder, step.to).c_str());
+      ++done;
+    } else {
+      // Not tried again, so it is marked as not done for good.
+      AppendJournalRecord(journalFile, StrFormat("F\t%d", step.seq));
+      LogFormat("Portable Device File '%s' Not Found Under its New Name '%s': its Rename was Not Done",
+                step.from.c_str(), DeviceStepName(folder, step.to).c_str());
+      ++notDone;
+    }
+  }
+  AppendJournalRecord(journalFile, "E");
+  LogFormat("Interrupted Run %s Marked Finished: %d Started Rename%sFound Done, %d Not Done (Not Carried On)",
+            run.header.runId.c_str(), done, PluralS(done), notDone);
+}
+
 bool ReadForRepair(const std::string& file, JournalRun& run, JournalRepair& repair) {
   if (!ReadJournal(file, run)) {
     LogFormat("Unable to Read the Rename Journal %s ... Nothing Done !!!", file.c_str());
@@ -252,7 +287,7 @@ void BringCounterUp(SettingsStore& settings, const JournalRun& run) {
   LogFormat("Picture Counter Brought Up to %d, the Highest Value the Interrupted Run Used", highest);
 }
 
-JournalRepair UndoJournalRun(const std::string& journalFile) {
+JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBackend* backend) {
   JournalRepair repair;
   JournalRun run;
   if (!ReadForRepair(journalFile, run, repair)) return repair;
@@ -266,16 +301,22 @@ JournalRepair UndoJournalRun(const std::string& journalFile) {
     repair.busy = true;
     return repair;
   }
+  DeviceRunFolder deviceFolder;
+  if (!ReadDeviceFolder(run, backend, deviceFolder, repair)) return repair;
   if (run.header.renameType == kJournalDeletion)
     LogFormat("Undoing Deletion %s in %s", run.header.runId.c_str(), run.header.sourcePath.c_str());
   else
     LogFormat("Undoing Run %s (%s Rename in %s)", run.header.runId.c_str(), RenameTypeWord(run.header.renameType),
               run.header.sourcePath.c_str());
   SettleOpenSteps(run);
+  if (!run.header.device.empty()) SettleDeviceSteps(run, deviceFolder);
   RemovePartials(run);
   for (auto it = run.steps.rbegin(); it != run.steps.rend(); ++it) {
     if (!it->done || it->undone) continue;
-    if (UndoStep(run, *it)) {
+    const bool takenBack = it->op == kStepDeviceRename
+                               ? UndoDeviceStep(backend ? *backend : DefaultPortableDeviceBackend(), deviceFolder, *it)
+                               : UndoStep(run, *it);
+    if (takenBack) {
       AppendJournalRecord(journalFile, StrFormat("U\t%d", it->seq));
       ++repair.done;
     } else {
@@ -291,11 +332,16 @@ JournalRepair UndoJournalRun(const std::string& journalFile) {
   return repair;
 }
 
-JournalRepair FinishJournalRun(const std::string& journalFile) {
+JournalRepair FinishJournalRun(const std::string& journalFile, PortableDeviceBackend* backend) {
   JournalRepair repair;
   JournalRun run;
   if (!ReadForRepair(journalFile, run, repair)) return repair;
   if (run.finished || run.undone) return repair;
+  if (!run.header.device.empty()) {
+    DeviceRunFolder deviceFolder;
+    if (ReadDeviceFolder(run, backend, deviceFolder, repair)) FinishDeviceRun(journalFile, run, deviceFolder);
+    return repair;
+  }
   RunLock lock;
   if (LockFolders(run, lock) != 0) {
     repair.busy = true;

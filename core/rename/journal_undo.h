@@ -10,6 +10,7 @@
 
 namespace lx {
 
+class PortableDeviceBackend;
 class SettingsStore;
 struct JournalRun;
 
@@ -17,16 +18,21 @@ struct JournalRepair {
   int done = 0;     // steps taken back (undo) or completed (finish)
   int notDone = 0;  // steps that could not be; each has its log line
   bool alreadyUndone = false;
-  bool busy = false;        // another run holds the folders; nothing done
-  bool unreadable = false;  // the journal could not be read; nothing done
+  bool busy = false;           // another run holds the folders; nothing done
+  bool unreadable = false;     // the journal could not be read; nothing done
+  bool deviceMissing = false;  // the device of a device run is not connected; nothing done
 };
 
-// Takes back the run of this journal (finished or interrupted).
-JournalRepair UndoJournalRun(const std::string& journalFile);
+// Takes back the run of this journal (finished or interrupted). A device
+// run's objects are reached through backend; nullptr: the process's own,
+// asked for only when the run is a device run.
+JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBackend* backend = nullptr);
 
 // Completes the steps an interrupted run had started, removes its partial
-// copies and returns parked files to their planned (or old) name.
-JournalRepair FinishJournalRun(const std::string& journalFile);
+// copies and returns parked files to their planned (or old) name. A device
+// run is not carried on: its started steps are settled from the names on the
+// device and the run is marked finished. backend as for UndoJournalRun.
+JournalRepair FinishJournalRun(const std::string& journalFile, PortableDeviceBackend* backend = nullptr);
 
 // Brings the stored picture counter up to the highest value the run used.
 void BringCounterUp(SettingsStore& settings, const JournalRun& run);

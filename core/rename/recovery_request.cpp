@@ -59,7 +59,7 @@ RecoveryOutcome OfferRecovery(SettingsStore& settings, Prompts& prompts) {
     BringCounterUp(settings, run);
     const JournalRepair repair = FinishJournalRun(run.file);
     outcome.notDone += repair.notDone;
-    if (!repair.busy && !repair.unreadable && repair.notDone == 0) ++outcome.finished;
+    if (!repair.busy && !repair.unreadable && !repair.deviceMissing && repair.notDone == 0) ++outcome.finished;
   }
   return outcome;
 }

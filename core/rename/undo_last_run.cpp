@@ -36,7 +36,8 @@ int RunFileCount(const JournalRun& run) {
   // A file's steps all start from its own name (a parked one from its parking name).
   std::set<std::string> origins;
   for (const JournalStep& step : run.steps)
-    if (step.done && !step.undone && (step.op == kStepRename || step.op == kStepCopy)) origins.insert(step.from);
+    if (step.done && !step.undone && (step.op == kStepRename || step.op == kStepCopy || step.op == kStepDeviceRename))
+      origins.insert(step.from);
   return static_cast<int>(origins.size());
 }
 
@@ -75,7 +76,7 @@ bool UndoLastRename(RenameListModel& list) {
   if (list.stopWatch) list.stopWatch();
   const JournalRepair repair = UndoJournalRun(run.file);
   if (list.startWatch) list.startWatch();
-  if (repair.busy || repair.unreadable)
+  if (repair.busy || repair.unreadable || repair.deviceMissing)
     prompts.ShowWarning("The Last Rename Could Not be Taken Back ... See the Log for the Reason !!!", kAppTitle);
   else if (repair.notDone > 0)
     prompts.ShowWarning(

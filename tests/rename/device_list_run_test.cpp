@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/log.h"
@@ -35,7 +36,8 @@ void SetMtime(const std::string& path, int year, int month, int day) {
 
 // A device "Cam" with its folder DCIM/100CANON selected.
 struct DeviceList {
-  TempDir root, config;
+  TempDir root, config, state;
+  test::ScopedEnv stateHome{"XDG_STATE_HOME", state.Path()};  // journals of this test only
   SettingsStore settings{config.Path()};
   CLorvexandrinEngine engine{settings};
   test::ScriptedPrompts prompts;
@@ -146,12 +148,116 @@ TEST(DeviceListRunTest, RenameAllWritesNamesAndTheCounterNeverGoesBack) {
                     (step.failed ? " failed" : ""));
   EXPECT_EQ(steps, (std::vector<std::string>{"locked.jpg>P03.jpg failed", "c.jpg>P02.jpg done", "b.jpg>P01.jpg done",
                                              "a.jpg>P00.jpg done"}));
-  // Undo cannot rename device objects back yet, and says so rather than claim it did.
-  const JournalRepair repair = UndoJournalRun(run.file);
+}
+
+// The names in the device folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(DeviceRunUndoTest, UndoGivesEveryObjectItsOldNameOnce) {
+  DeviceList d;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) WriteFile(d.Dir() + name, name);
+  ASSERT_TRUE(d.Run("P%C2", RunList));
+  ASSERT_TRUE(d.Run("P%C2", RunRenameAll, false));
+  ASSERT_EQ(Names(d.Dir()), (std::vector<std::string>{"P00.jpg", "P01.jpg", "P02.jpg"}));
+  const std::string file = ListJournals().back();
+  const JournalRepair repair = UndoJournalRun(file, &d.backend);
+  EXPECT_EQ(repair.done, 3);
+  EXPECT_EQ(repair.notDone, 0);
+  EXPECT_EQ(Names(d.Dir()), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+  EXPECT_EQ(test::ReadFile(d.Dir() + "b.jpg"), "b.jpg");
+  EXPECT_TRUE(d.log.Contains("Portable Device File 'Cam/DCIM/100CANON/P00.jpg' Renamed Back as 'a.jpg'"));
+  JournalRun run;
+  ASSERT_TRUE(ReadJournal(file, run));
+  EXPECT_TRUE(run.undone);
+  EXPECT_TRUE(UndoJournalRun(file, &d.backend).alreadyUndone);
+}
+
+TEST(DeviceRunUndoTest, ObjectsChangedSinceAreLeftAloneAndNoNameIsTaken) {
+  DeviceList d;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) WriteFile(d.Dir() + name, name);
+  ASSERT_TRUE(d.Run("P%C2", RunList));
+  ASSERT_TRUE(d.Run("P%C2", RunRenameAll, false));
+  // Since the run: one object renamed, and a new object under another's old name.
+  std::filesystem::rename(d.Dir() + "P01.jpg", d.Dir() + "mine.jpg");
+  WriteFile(d.Dir() + "C.JPG", "new");
+  const std::string file = ListJournals().back();
+  const JournalRepair repair = UndoJournalRun(file, &d.backend);
+  EXPECT_EQ(repair.done, 1);
+  EXPECT_EQ(repair.notDone, 2);
+  EXPECT_EQ(Names(d.Dir()), (std::vector<std::string>{"C.JPG", "P02.jpg", "a.jpg", "mine.jpg"}));
+  EXPECT_EQ(test::ReadFile(d.Dir() + "C.JPG"), "new");
+  EXPECT_TRUE(
+      d.log.Contains("'Cam/DCIM/100CANON/P01.jpg' Not Renamed Back as 'b.jpg': it was Renamed or Removed "
+                     "Since the Run ... Left as it is"));
+  EXPECT_TRUE(
+      d.log.Contains("'Cam/DCIM/100CANON/P02.jpg' Not Renamed Back as 'c.jpg': Another File has that Name "
+                     "Now ... Left as it is"));
+  JournalRun run;
+  ASSERT_TRUE(ReadJournal(file, run));
+  EXPECT_FALSE(run.undone);
+}
+
+TEST(DeviceRunUndoTest, UndoWithTheDeviceGoneChangesNothing) {
+  DeviceList d;
+  for (const char* name : {"a.jpg", "b.jpg"}) WriteFile(d.Dir() + name, name);
+  ASSERT_TRUE(d.Run("P%C2", RunList));
+  ASSERT_TRUE(d.Run("P%C2", RunRenameAll, false));
+  const std::string file = ListJournals().back();
+  std::filesystem::rename(d.root.File("Cam"), d.root.File("Away"));
+  const JournalRepair repair = UndoJournalRun(file, &d.backend);
+  EXPECT_TRUE(repair.deviceMissing);
   EXPECT_EQ(repair.done, 0);
-  EXPECT_EQ(repair.notDone, 3);
-  EXPECT_TRUE(d.log.Contains("Undo of a Device Run is Not Available"));
-  EXPECT_TRUE(std::filesystem::exists(d.Dir() + "P00.jpg"));
+  EXPECT_TRUE(d.log.Contains("Portable Device 'Cam' is Not Connected ... Connect it and Try Again, Nothing Done !!!"));
+  EXPECT_EQ(Names(d.root.File("Away/DCIM/100CANON")), (std::vector<std::string>{"P00.jpg", "P01.jpg"}));
+  JournalRun run;
+  ASSERT_TRUE(ReadJournal(file, run));
+  EXPECT_FALSE(run.undone);
+  // Connected again, the same undo goes through.
+  std::filesystem::rename(d.root.File("Away"), d.root.File("Cam"));
+  EXPECT_EQ(UndoJournalRun(file, &d.backend).done, 2);
+  EXPECT_EQ(Names(d.Dir()), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+}
+
+// A run killed with one object renamed but not recorded, and one not reached.
+TEST(DeviceRunUndoTest, RecoverySettlesStartedStepsFromTheDeviceAndDoesNotRenameOn) {
+  DeviceList d;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) WriteFile(d.Dir() + name, name);
+  const std::string folder = "Cam/DCIM/100CANON/";
+  std::string file;
+  {
+    RunJournal journal;
+    ASSERT_EQ(journal.Open({{}, 0, SimpleRename, "Cam/DCIM/100CANON", {}, "P%C2", "1", "fake:Cam"}), 0);
+    file = journal.File();
+    const int done = journal.Intent(kStepDeviceRename, folder + "a.jpg", folder + "P00.jpg", 1);
+    std::filesystem::rename(d.Dir() + "a.jpg", d.Dir() + "P00.jpg");
+    journal.Done(done, folder + "P00.jpg", true);
+    journal.Intent(kStepDeviceRename, folder + "b.jpg", folder + "P01.jpg", 2);
+    std::filesystem::rename(d.Dir() + "b.jpg", d.Dir() + "P01.jpg");  // the kill came before its record
+    journal.Intent(kStepDeviceRename, folder + "c.jpg", folder + "P02.jpg", 3);
+    journal.Intent(kStepDeviceRename, folder + "d.jpg", folder + "P03.jpg", 4);
+    std::filesystem::rename(d.Dir() + "d.jpg", d.Dir() + "elsewhere.jpg");
+  }
+  ASSERT_EQ(FindUnfinishedJournals(), std::vector<std::string>{file});
+
+  const JournalRepair repair = FinishJournalRun(file, &d.backend);
+  EXPECT_EQ(repair.notDone, 0);
+  EXPECT_EQ(Names(d.Dir()), (std::vector<std::string>{"P00.jpg", "P01.jpg", "c.jpg", "elsewhere.jpg"}));
+  EXPECT_TRUE(d.log.Contains("'Cam/DCIM/100CANON/b.jpg' is Under its New Name 'P01.jpg': its Rename was Done"));
+  EXPECT_TRUE(d.log.Contains("'Cam/DCIM/100CANON/c.jpg' Not Found Under its New Name 'P02.jpg'"));
+  EXPECT_TRUE(FindUnfinishedJournals().empty());
+  JournalRun run;
+  ASSERT_TRUE(ReadJournal(file, run));
+  EXPECT_TRUE(run.finished);
+  EXPECT_EQ(run.DoneCount(), 2);
+
+  // The recovered run is undone like any other: the two renamed objects go back.
+  EXPECT_EQ(UndoJournalRun(file, &d.backend).done, 2);
+  EXPECT_EQ(Names(d.Dir()), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "elsewhere.jpg"}));
 }
 
 TEST(DeviceListRunTest, DeletionAsksThenDeletesAtMostAThousand) {
@@ -252,6 +358,25 @@ TEST(DeviceListRunTest, CliListAndRenameOnADeviceFolder) {
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("Portable Device 'Nikon' Not Found !!!"), std::string::npos);
   EXPECT_EQ(test::RunCli({"list", "--device", "Canon EOS", "/tmp"}, env).exitCode, 2);
+}
+
+TEST(DeviceListRunTest, CliUndoOfADeviceRunNeedsTheDevice) {
+  TempDir root, config, state;
+  WriteFile(root.File("Canon EOS/DCIM/IMG_1.JPG"), "1");
+  const std::map<std::string, std::string> env = {
+      {"LX_FAKE_DEVICES", root.Path()}, {"XDG_CONFIG_HOME", config.Path()}, {"XDG_STATE_HOME", state.Path()}};
+  ASSERT_EQ(test::RunCli({"rename", "--device", "Canon EOS/DCIM", "--mask", "X%C2", "--filter", "*.jpg"}, env).exitCode,
+            0);
+  ASSERT_TRUE(std::filesystem::exists(root.File("Canon EOS/DCIM/X00.JPG")));
+  std::filesystem::rename(root.File("Canon EOS"), root.File("unplugged"));
+  auto gone = test::RunCli({"undo"}, env);
+  EXPECT_EQ(gone.exitCode, 3);
+  EXPECT_NE(gone.err.find("Portable Device 'Canon EOS' is Not Connected"), std::string::npos) << gone.err;
+  EXPECT_TRUE(std::filesystem::exists(root.File("unplugged/DCIM/X00.JPG")));
+  std::filesystem::rename(root.File("unplugged"), root.File("Canon EOS"));
+  auto back = test::RunCli({"undo"}, env);
+  EXPECT_EQ(back.exitCode, 0) << back.err;
+  EXPECT_TRUE(std::filesystem::exists(root.File("Canon EOS/DCIM/IMG_1.JPG")));
 }
 
 }  // namespace
