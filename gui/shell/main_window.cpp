@@ -121,6 +121,7 @@ void CMainFrame::BuildRibbon() {
 
   // The rename view puts its options here (the rotation choices are on Photo Details).
   const int options = ribbon_->AddCategory(QStringLiteral("Options"));
+  ribbon_->AddGroup(options, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpOptions));
   ribbon_->FinishCategory(options);
 
   // The preview and log commands are on Home, leaving room for the view's display choices.
