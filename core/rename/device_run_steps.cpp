@@ -68,6 +68,13 @@ void SettleDeviceSteps(JournalRun& run, const DeviceRunFolder& folder) {
 bool UndoDeviceStep(PortableDeviceBackend& backend, DeviceRunFolder& folder, const JournalStep& step) {
   const std::string oldName = DeviceStepName(folder, step.from);
   const std::string newName = DeviceStepName(folder, step.to);
+  // A row whose name the device would not give was listed (and journaled) as
+  // "Unknown": that is no name to give the object back.
+  if (oldName == "Unknown") {
+    LogFormat("Portable Device File '%s' Not Renamed Back: its Name Before the Run is Not Known ... Left as it is",
+              step.to.c_str());
+    return false;
+  }
   const std::vector<size_t> found = Named(folder, newName);
   if (found.size() != 1) {
     LogFormat("Portable Device File '%s' Not Renamed Back as '%s': %s ... Left as it is", step.to.c_str(),
