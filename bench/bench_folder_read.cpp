@@ -49,7 +49,7 @@ void BM_CliRead(benchmark::State& state) {
   lx::RenameListModel list(world.engine, world.prompts, keywords);
   list.SetMaskText(kMask);
   for (auto _ : state) {
-    list.ReReadFolder = true;
+    list.RequestReread();
     list.RefreshList(lx::RunList);
   }
   if (list.RowCount() != count) state.SkipWithError("not every photo was listed");
@@ -72,7 +72,7 @@ void BM_ViewRead(benchmark::State& state) {
   QApplication::processEvents();
   int files = 0;
   for (auto _ : state) {
-    view->SetReReadFolder(true);
+    view->RequestReread();
     view->RefreshList(lx::RunList);
     files = view->Model().RowCount();
   }

@@ -77,7 +77,7 @@ void ListFolder(benchmark::State& state, bool tree) {
   list.SetReadWorkers(workers);
   list.SetMaskText("%Y-%m-%d %H-%M-%S %C4");
   for (auto _ : state) {
-    list.ReReadFolder = true;
+    list.RequestReread();
     list.RefreshList(lx::RunList);
     if (list.RowCount() != kPhotos) state.SkipWithError("not every photo was listed");
   }

@@ -198,7 +198,7 @@ void BM_ListFolder(benchmark::State& state) {
   int made = 0;
 #ifdef LX_BENCH_WITH_GUI
   if (cache == 2) {  // the first listing fills the cache
-    list.ReReadFolder = true;
+    list.RequestReread();
     list.RefreshList(lx::RunList);
     maker.WaitForAll();
   }
