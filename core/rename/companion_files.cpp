@@ -65,20 +65,16 @@ CompanionKind CompanionKindOf(const std::string& name) {
 }
 
 void GroupCompanions(std::vector<RenameListRow>& rows, int mode) {
-  for (RenameListRow& row : rows) {
-    row.companions.clear();
-    row.companionOf.clear();
-    row.groupBlock.clear();
-  }
-  if (mode == CompanionsNone || rows.empty()) return;
   std::vector<FolderNames> folders;
-  std::set<std::string> seen;
-  for (const RenameListRow& row : rows) {
-    const std::string folder = FolderOf(row);
-    if (folder.empty() || !seen.insert(folder).second) continue;
-    FolderNames listing{folder, {}};
-    ListFolderFiles(folder, listing.names);
-    folders.push_back(std::move(listing));
+  if (mode != CompanionsNone) {
+    std::set<std::string> seen;
+    for (const RenameListRow& row : rows) {
+      std::string folder = FolderOf(row);
+      if (folder.empty() || !seen.insert(folder).second) continue;
+      FolderNames listing{std::move(folder), {}};
+      ListFolderFiles(listing.folder, listing.names);
+      folders.push_back(std::move(listing));
+    }
   }
   GroupCompanions(rows, mode, folders);
 }
@@ -90,12 +86,16 @@ void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vect
     row.groupBlock.clear();
   }
   if (mode == CompanionsNone) return;
+  // Each row's folder once: with sub-folders a scan of every row per folder
+  // would grow with rows times folders.
+  std::unordered_map<std::string, std::vector<size_t>> rowsOfFolder;
+  for (size_t i = 0; i < rows.size(); ++i) rowsOfFolder[FolderOf(rows[i])].push_back(i);
   for (const FolderNames& listing : folders) {
+    const auto folderRows = rowsOfFolder.find(listing.folder);
+    if (folderRows == rowsOfFolder.end()) continue;
     // The rows of this folder, by current name.
     std::unordered_map<std::string, size_t> listed;
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (FolderOf(rows[i]) == listing.folder) listed.emplace(rows[i].data.FileName, i);
-    if (listed.empty()) continue;
+    for (size_t i : folderRows->second) listed.emplace(rows[i].data.FileName, i);
 
     // Sidecars by the name they belong to (NAME or NAME.EXT); media by title.
     std::unordered_map<std::string, std::vector<std::string>> sidecars, media;
@@ -122,9 +122,9 @@ void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vect
       if (rx != ry) return rx < ry;
       return a < b;
     };
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i : folderRows->second) {
       const CRenameFileData& data = rows[i].data;
-      if (FolderOf(rows[i]) != listing.folder || inUnit.count(data.FileName)) continue;
+      if (inUnit.count(data.FileName)) continue;
       const CompanionKind kind = CompanionKindOf(data.FileName);
       if (kind == CompanionKind::Sidecar) continue;  // a sidecar goes with its photo, never the other way
       Unit unit;

@@ -42,7 +42,7 @@ TimeT DateFromColumn(const std::string& text) {
 std::string DeviceDisplayName(const CRenameFileData& t) {
   if (t.FileNameReadable) return t.FileName + (t.FileNameExtNative ? "" : t.FileExt);
   if (t.ObjectNameReadable) return t.ObjectName + (t.ObjectNameExtNative ? "" : t.ObjectNameExt);
-  return "Unknown";
+  return kUnknownDeviceName;
 }
 
 void AddDeviceRow(RenameListModel& list, const CRenameFileData& t) {

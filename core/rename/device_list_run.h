@@ -20,6 +20,8 @@ struct CRenameFileData;
 // the object name (each with the format's extension when it has none), else
 // "Unknown".
 std::string DeviceDisplayName(const CRenameFileData& object);
+// What DeviceDisplayName gives an object whose name the device would not tell.
+inline constexpr const char* kUnknownDeviceName = "Unknown";
 
 // Lists (mode 0) or renames (modes 1 and 2) the pictures of the current device folder.
 bool DeviceListRun(RenameListModel& list, int mode);

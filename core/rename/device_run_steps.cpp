@@ -68,9 +68,9 @@ void SettleDeviceSteps(JournalRun& run, const DeviceRunFolder& folder) {
 bool UndoDeviceStep(PortableDeviceBackend& backend, DeviceRunFolder& folder, const JournalStep& step) {
   const std::string oldName = DeviceStepName(folder, step.from);
   const std::string newName = DeviceStepName(folder, step.to);
-  // A row whose name the device would not give was listed (and journaled) as
-  // "Unknown": that is no name to give the object back.
-  if (oldName == "Unknown") {
+  // A row whose name the device would not give was listed (and journaled)
+  // under a stand-in: that is no name to give the object back.
+  if (oldName == kUnknownDeviceName) {
     LogFormat("Portable Device File '%s' Not Renamed Back: its Name Before the Run is Not Known ... Left as it is",
               step.to.c_str());
     return false;

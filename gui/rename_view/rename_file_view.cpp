@@ -453,7 +453,8 @@ bool CRenameFileView::RefreshList(int mode) {
     list_->SetThumbnailsShown(ThumbNailMode != ThumbnailNone);
     // Rows shown later ask for theirs; device rows have no local file to make one from.
     const bool local = engine_.sourceKind == SourceKind::Folder;
-    thumbnails_->SetMode(local ? ThumbNailMode : ThumbnailNone, UseThumbnailCache());
+    readUsesThumbnailCache_ = UseThumbnailCache();
+    thumbnails_->SetMode(local ? ThumbNailMode : ThumbnailNone, readUsesThumbnailCache_);
   }
   if (mode != RunList) QApplication::setOverrideCursor(Qt::WaitCursor);
   CurrentRow = -1;
@@ -546,7 +547,7 @@ void CRenameFileView::OnFileRead(const OpenedPhoto& photo, RenameListRow& row, i
   }
   if (ThumbNailMode != ThumbnailNone)
     thumbnails_->Submit(
-        ThumbnailJobOfRead(photo, row.data.FilePath, ThumbNailMode, row.data.Orientation, UseThumbnailCache()));
+        ThumbnailJobOfRead(photo, row.data.FilePath, ThumbNailMode, row.data.Orientation, readUsesThumbnailCache_));
 }
 
 void CRenameFileView::OnCurrentRowChanged(int row) {

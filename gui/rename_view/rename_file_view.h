@@ -191,6 +191,7 @@ class CRenameFileView : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  bool readUsesThumbnailCache_ = true;  // "UseThumbnailCache", read once per folder read
   void BuildForm();
   void BuildCommands();
   void FillMaskBox(const std::string& mask);

@@ -10,14 +10,11 @@
 
 #include "base/prompts.h"
 #include "base/version.h"
+#include "dialogs/online/dialog_mail_account.h"
 #include "online/feedback_mail.h"
 #include "platform/times.h"
 
 namespace lx::gui {
-
-namespace {
-constexpr int kMailWaitMs = 60000;
-}  // namespace
 
 CRequestVHFFileDlg::CRequestVHFFileDlg(SettingsStore& settings, Prompts& prompts, const std::string& videoName,
                                        QWidget* parent)
@@ -69,13 +66,9 @@ void CRequestVHFFileDlg::OnRequest() {
     prompts_.ShowMessage(kNoEmailMessage, kAppTitle);
     return;
   }
-  MailAccount account;
-  std::string notConfigured;
-  if (!LoadMailAccount(settings_, account, notConfigured)) {
-    prompts_.ShowMessage(notConfigured, kAppTitle);
-    return;
-  }
-  if (account.maxWaitMs == 0) account.maxWaitMs = kMailWaitMs;
+  const std::optional<MailAccount> found = DialogMailAccount(settings_, prompts_);
+  if (!found) return;
+  const MailAccount account = *found;
   // The name splits at its first blank, as in the feedback mail.
   const std::string name = userName_->text().trimmed().toStdString();
   const size_t blank = name.find(' ');

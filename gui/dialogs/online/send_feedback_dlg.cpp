@@ -13,6 +13,7 @@
 #include "base/prompts.h"
 #include "base/version.h"
 #include "common/modal_hook.h"
+#include "dialogs/online/dialog_mail_account.h"
 #include "online/feedback_mail.h"
 #include "platform/times.h"
 
@@ -22,8 +23,6 @@ const char* const kFeedbackThanks = "Thank you. Quorin truly appreciates your fe
 
 namespace {
 constexpr const char* kUnknownEmailPrefix = "Unknown - Without valid email";
-// Bounds every wait on the mail server, so a silent server ends the attempt.
-constexpr int kMailWaitMs = 60000;
 }  // namespace
 
 CSendFeedbackDlg::CSendFeedbackDlg(SettingsStore& settings, Prompts& prompts, int mode, const std::string& videoName,
@@ -89,13 +88,9 @@ void CSendFeedbackDlg::OnSend() {
     prompts_.ShowMessage(kNoEmailMessage, kAppTitle);
     return;
   }
-  MailAccount account;
-  std::string notConfigured;
-  if (!LoadMailAccount(settings_, account, notConfigured)) {
-    prompts_.ShowMessage(notConfigured, kAppTitle);
-    return;
-  }
-  if (account.maxWaitMs == 0) account.maxWaitMs = kMailWaitMs;
+  const std::optional<MailAccount> found = DialogMailAccount(settings_, prompts_);
+  if (!found) return;
+  const MailAccount account = *found;
 
   FeedbackRequest request;
   request.mode = mode_;
