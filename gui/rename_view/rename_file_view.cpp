@@ -106,6 +106,9 @@ CRenameFileView::CRenameFileView(CLorvexandrinEngine& engine, CSQLite& sqlite, P
           this, [this, action] { OnWatchReport(action); }, Qt::QueuedConnection);
     });
   };
+  showRefresh_.setSingleShot(true);
+  showRefresh_.setInterval(50);
+  connect(&showRefresh_, &QTimer::timeout, this, [this]() { RefreshList(RunList); });
   BuildForm();
   BuildCommands();
   connect(thumbnails_.get(), &ThumbnailMaker::ThumbnailReady, list_->TableModel(),
@@ -435,13 +438,14 @@ void CRenameFileView::showEvent(QShowEvent* event) {
     return;
   }
   for (int i = 0; i < 5; ++i) swatches_[static_cast<size_t>(i)]->update();
-  QTimer::singleShot(50, this, [this]() { RefreshList(RunList); });
+  showRefresh_.start();
 }
 
 bool CRenameFileView::RefreshList(int mode) {
   // A read lets the event loop run; a second refresh meanwhile would pull the rows from under it.
   if (running_) return false;
   running_ = true;
+  if (mode == RunList) showRefresh_.stop();
   if (onListingBusy) onListingBusy(true);
   model_->SetMaskText(maskBox_->currentText().toStdString());
   UpdatePaths();

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -225,6 +226,10 @@ class CRenameFileView : public QWidget {
   static constexpr int kReadPumpMs = 30;
   QElapsedTimer readPump_;
   std::unique_ptr<ReadInputGate> readGate_;  // while the read's progress dialog is up
+  // The list run a show event asks for: one at most, however many show events
+  // come (the program's start shows the view three times), and none once a
+  // list run has begun, which would select the first row again under the user.
+  QTimer showRefresh_;
   bool initialising_ = true;
   bool running_ = false;
   bool initialised_ = false;

@@ -1,6 +1,7 @@
 // The rename view driven as a user would: a folder listed with thumbnails, a
 // mask applied, files renamed; its commands' enable rules, previous and next,
 // thumbnail modes, colours, the context menu and the three dialogs.
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -146,6 +147,35 @@ class RenameViewTest : public QObject {
     QVERIFY(!f.log.Contains("Preview File"));
     f.view->RunCommand(ID_RIBBON_RENAME_PREVIOUS_PHOTO);
     QCOMPARE(f.view->CurrentRow, 1);
+  }
+
+  // Show events ask for one list run, and a list run begun since answers them:
+  // none comes late to select the first row again under the user.
+  void ShowEventsListOnce() {
+    ViewFixture f;
+    f.view->OnInitialUpdate();
+    f.ChooseFolder();
+    for (int i = 0; i < 3; ++i) {
+      f.view->hide();
+      f.view->show();
+    }
+    f.List();
+    f.view->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);
+    f.log.Clear();
+    QTest::qWait(200);
+    QCOMPARE(f.view->CurrentRow, 1);
+    QVERIFY(!f.log.Contains("Reading Directory"));
+
+    // A show event alone lists once.
+    f.view->hide();
+    f.view->show();
+    f.view->show();
+    QVERIFY(QTest::qWaitFor([&] { return f.log.Contains("Reading Directory"); }));
+    QTest::qWait(200);
+    const auto texts = f.log.Texts();
+    QCOMPARE(std::count_if(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.starts_with("Reading Directory"); }),
+             1);
   }
 
   void ThumbnailModesAndSkip() {

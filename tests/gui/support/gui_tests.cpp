@@ -23,6 +23,7 @@ void PrepareGuiTestEnvironment(const char* homePrefix) {
   setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home.Path() + "/cache").c_str(), 1);
+  setenv("XDG_STATE_HOME", (home.Path() + "/state").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (home.Path() + "/runtime").c_str(), 1);
   lx::test::WriteFile(home.Path() + "/runtime/.keep", "");
   chmod((home.Path() + "/runtime").c_str(), 0700);
