@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScrollBar>
+#include <sys/resource.h>
 #include <memory>
 #include <optional>
 
@@ -14,6 +16,7 @@
 #include "rename/rename_list.h"
 #include "rename_view/picture_box.h"
 #include "rename_view/rename_file_view.h"
+#include "rename_view/rename_list_ctrl.h"
 #include "rename_view/thumbnails.h"
 #include "scripted_prompts.h"
 #include "storage/database.h"
@@ -80,8 +83,52 @@ void BM_ViewRead(benchmark::State& state) {
   state.counters["files_per_s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The desktop program's read with high resolution thumbnails, each made and
+// the view's kept number bounded: what a very large folder costs in memory.
+// The process's peak resident size is reported; run it alone (by the filter)
+// for a figure of its own.
+void BM_ViewReadThumbnails(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  ReadWorld world(count);
+  lx::CSQLite sql{&world.prompts};
+  lx::LorvexandrinDatabase database{sql, world.settings, world.prompts};
+  database.CheckDatabasePath([&]() -> std::optional<std::string> { return world.data.Path(); });
+  world.settings.SetNumber(lx::setting::kThumbNailDisplayType, lx::gui::ThumbnailHighRes);
+  auto preview = std::make_unique<lx::gui::CDockablePreview>();
+  auto view = std::make_unique<lx::gui::CRenameFileView>(world.engine, sql, world.prompts, preview.get());
+  view->skipNextRefresh = true;
+  view->OnInitialUpdate();
+  view->ThumbNailMode = lx::gui::ThumbnailHighRes;
+  view->resize(900, 600);
+  view->show();
+  QApplication::processEvents();
+  int files = 0;
+  for (auto _ : state) {
+    view->RequestReread();
+    view->RefreshList(lx::RunList);
+    view->Thumbnails().WaitForAll();
+    QApplication::processEvents();
+    // Scrolled through as a user would look: the rows shown ask for theirs.
+    QScrollBar* bar = view->List()->verticalScrollBar();
+    for (int step = 1; step <= 10; ++step) {
+      bar->setValue(bar->maximum() * step / 10);
+      QApplication::processEvents();
+      view->Thumbnails().WaitForAll();
+      QApplication::processEvents();
+    }
+    files = view->Model().RowCount();
+  }
+  if (files != count) state.SkipWithError("not every photo was listed");
+  state.counters["thumbnails_kept"] = view->Thumbnails().Count();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["files_per_s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(BM_CliRead)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ViewRead)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewReadThumbnails)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

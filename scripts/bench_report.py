@@ -44,7 +44,7 @@ def view_reads(build, sizes, runs, env):
     program = build / "bench" / "bench_folder_read"
     wanted = "|".join(str(s) for s in sizes)
     out = subprocess.run(
-        [str(program), f"--benchmark_filter=/({wanted})/", f"--benchmark_repetitions={runs}",
+        [str(program), f"--benchmark_filter=^BM_(Cli|View)Read/({wanted})/", f"--benchmark_repetitions={runs}",
          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
         env=env, check=True, capture_output=True, text=True).stdout
     found = {}

@@ -40,7 +40,11 @@ void ProduceInOrder(int count, int workers, Produce&& produce, Consume&& consume
   };
   if (workers <= 1) return sequential(0);
 
-  const int window = workers * 8;
+  // Items go out in batches of consecutive indices: one lock and one wake-up
+  // a batch rather than an item, which on small files from the page cache
+  // would cost more than reading them.
+  const int batch = std::clamp(count / (workers * 16), 1, 16);
+  const int window = workers * 8 * batch;
   std::vector<std::optional<Result>> slots(static_cast<size_t>(window));
   std::mutex mutex;
   std::condition_variable ready, room;
@@ -48,18 +52,24 @@ void ProduceInOrder(int count, int workers, Produce&& produce, Consume&& consume
   bool stop = false;
 
   auto work = [&] {
+    std::vector<Result> made;
+    made.reserve(static_cast<size_t>(batch));
     for (;;) {
-      int index;
+      int first, end;
       {
         std::unique_lock lock(mutex);
-        room.wait(lock, [&] { return stop || next >= count || next < consumed + window; });
+        room.wait(lock, [&] { return stop || next >= count || std::min(next + batch, count) <= consumed + window; });
         if (stop || next >= count) return;
-        index = next++;
+        first = next;
+        end = std::min(next + batch, count);
+        next = end;
       }
-      Result result = produce(index);
+      made.clear();
+      for (int index = first; index < end; ++index) made.push_back(produce(index));
       {
         std::lock_guard lock(mutex);
-        slots[static_cast<size_t>(index % window)].emplace(std::move(result));
+        for (int index = first; index < end; ++index)
+          slots[static_cast<size_t>(index % window)].emplace(std::move(made[static_cast<size_t>(index - first)]));
       }
       ready.notify_one();
     }
@@ -96,7 +106,8 @@ void ProduceInOrder(int count, int workers, Produce&& produce, Consume&& consume
       slot.reset();
       consumed = i + 1;
     }
-    room.notify_one();
+    // A whole batch's slots free: room for one more claim.
+    if ((i + 1) % batch == 0) room.notify_one();
     consume(i, *result);
   }
 }

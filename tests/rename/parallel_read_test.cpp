@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "engine/engine.h"
@@ -93,6 +94,27 @@ TEST(ParallelRead, GivesTheSameRowsAndCountersAsAReadOneByOne) {
   for (int i = 0; i < 50; ++i) done[static_cast<size_t>(i)] = i + 1;
   EXPECT_EQ(many.progress, done);
   EXPECT_TRUE(many.callbacksOnCaller);
+}
+
+// Items go out in batches on large counts, the last one short: every index is
+// consumed once, in order, with its own result, whatever the worker count.
+TEST(ParallelRead, BatchesKeepEveryItemInOrder) {
+  for (int count : {1, 17, 1000, 10007})
+    for (int workers : {2, 3, 8}) {
+      std::vector<int> seen;
+      ProduceInOrder<std::string>(
+          count, workers,
+          [](int i) {
+            if (i % 97 == 0) std::this_thread::yield();  // uneven work between the threads
+            return std::to_string(i);
+          },
+          [&](int i, std::string& value) {
+            EXPECT_EQ(value, std::to_string(i));
+            seen.push_back(i);
+          });
+      ASSERT_EQ(static_cast<int>(seen.size()), count) << count << " items, " << workers << " workers";
+      for (int i = 0; i < count; ++i) ASSERT_EQ(seen[static_cast<size_t>(i)], i);
+    }
 }
 
 TEST(ParallelRead, AnExceptionOfTheConsumerStopsTheWorkersCleanly) {
