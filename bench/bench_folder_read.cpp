@@ -59,67 +59,64 @@ void BM_CliRead(benchmark::State& state) {
   state.counters["files_per_s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The desktop program's rename view over the world's folder, offscreen, in a thumbnail mode.
+struct ViewWorld : ReadWorld {
+  ViewWorld(int count, int thumbnailMode) : ReadWorld(count) {
+    database.CheckDatabasePath([&]() -> std::optional<std::string> { return data.Path(); });
+    settings.SetNumber(lx::setting::kThumbNailDisplayType, static_cast<std::uint32_t>(thumbnailMode));
+    view = std::make_unique<lx::gui::CRenameFileView>(engine, sql, prompts, preview.get());
+    view->skipNextRefresh = true;
+    view->OnInitialUpdate();
+    view->ThumbNailMode = thumbnailMode;
+    view->resize(900, 600);
+    view->show();
+    QApplication::processEvents();
+  }
+  lx::CSQLite sql{&prompts};
+  lx::LorvexandrinDatabase database{sql, settings, prompts};
+  std::unique_ptr<lx::gui::CDockablePreview> preview = std::make_unique<lx::gui::CDockablePreview>();
+  std::unique_ptr<lx::gui::CRenameFileView> view;
+};
+
 void BM_ViewRead(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  ReadWorld world(count);
-  lx::CSQLite sql{&world.prompts};
-  lx::LorvexandrinDatabase database{sql, world.settings, world.prompts};
-  database.CheckDatabasePath([&]() -> std::optional<std::string> { return world.data.Path(); });
-  auto preview = std::make_unique<lx::gui::CDockablePreview>();
-  auto view = std::make_unique<lx::gui::CRenameFileView>(world.engine, sql, world.prompts, preview.get());
-  view->skipNextRefresh = true;
-  view->OnInitialUpdate();
-  view->ThumbNailMode = lx::gui::ThumbnailNone;
-  view->resize(900, 600);
-  view->show();
-  QApplication::processEvents();
+  ViewWorld world(count, lx::gui::ThumbnailNone);
   int files = 0;
   for (auto _ : state) {
-    view->RequestReread();
-    view->RefreshList(lx::RunList);
-    files = view->Model().RowCount();
+    world.view->RequestReread();
+    world.view->RefreshList(lx::RunList);
+    files = world.view->Model().RowCount();
   }
   if (files != count) state.SkipWithError("not every photo was listed");
   state.counters["files_per_s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The desktop program's read with high resolution thumbnails, each made and
-// the view's kept number bounded: what a very large folder costs in memory.
-// The process's peak resident size is reported; run it alone (by the filter)
-// for a figure of its own.
+// The desktop program's read with high resolution thumbnails, the view's kept
+// number of them bounded: what a very large folder costs in memory. The
+// process's peak resident size is reported; run it alone (by the filter) for
+// a figure of its own.
 void BM_ViewReadThumbnails(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  ReadWorld world(count);
-  lx::CSQLite sql{&world.prompts};
-  lx::LorvexandrinDatabase database{sql, world.settings, world.prompts};
-  database.CheckDatabasePath([&]() -> std::optional<std::string> { return world.data.Path(); });
-  world.settings.SetNumber(lx::setting::kThumbNailDisplayType, lx::gui::ThumbnailHighRes);
-  auto preview = std::make_unique<lx::gui::CDockablePreview>();
-  auto view = std::make_unique<lx::gui::CRenameFileView>(world.engine, sql, world.prompts, preview.get());
-  view->skipNextRefresh = true;
-  view->OnInitialUpdate();
-  view->ThumbNailMode = lx::gui::ThumbnailHighRes;
-  view->resize(900, 600);
-  view->show();
-  QApplication::processEvents();
+  ViewWorld world(count, lx::gui::ThumbnailHighRes);
+  lx::gui::CRenameFileView& view = *world.view;
   int files = 0;
   for (auto _ : state) {
-    view->RequestReread();
-    view->RefreshList(lx::RunList);
-    view->Thumbnails().WaitForAll();
+    view.RequestReread();
+    view.RefreshList(lx::RunList);
+    view.Thumbnails().WaitForAll();
     QApplication::processEvents();
     // Scrolled through as a user would look: the rows shown ask for theirs.
-    QScrollBar* bar = view->List()->verticalScrollBar();
+    QScrollBar* bar = view.List()->verticalScrollBar();
     for (int step = 1; step <= 10; ++step) {
       bar->setValue(bar->maximum() * step / 10);
       QApplication::processEvents();
-      view->Thumbnails().WaitForAll();
+      view.Thumbnails().WaitForAll();
       QApplication::processEvents();
     }
-    files = view->Model().RowCount();
+    files = view.Model().RowCount();
   }
   if (files != count) state.SkipWithError("not every photo was listed");
-  state.counters["thumbnails_kept"] = view->Thumbnails().Count();
+  state.counters["thumbnails_kept"] = view.Thumbnails().Count();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

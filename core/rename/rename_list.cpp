@@ -279,9 +279,9 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
     result.photo = OpenPhoto(path);
     ReadExifData(&result.photo, result.data);
     if (clockCorrection_.Active()) ApplyClockCorrection(clockCorrection_, CameraModelOf(result.photo), result.data);
-    // Without a per-file callback the photo is closed here, on the thread whose
+    // A photo that no callback looks at is closed here, on the thread whose
     // memory it holds, rather than on the one that keeps the rows in order.
-    if (!onFileRead || skipFileCallbacks.load()) result.photo = {};
+    if (!onFileRead || !fileReadUsesPhoto || skipFileCallbacks.load()) result.photo = {};
     return result;
   };
   auto show = [&](int i, FileRead& result) {
