@@ -167,7 +167,8 @@ MaskResult EvaluateMask(CMaskData& mask, const MaskFile& file, const MaskEvaluat
   if (how.texts) how.texts->Reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     CMaskAttr& spec = mask.Specs[static_cast<size_t>(i)];
-    std::string* kept = how.texts ? &(*how.texts)[static_cast<size_t>(i)] : nullptr;
+    ElementTexts* kept = how.texts;
+    const auto index = static_cast<size_t>(i);
     if (spec.SpecType == SpecPictureCounter) {
       // The counter moves on once per name, whatever the number of counter elements.
       if (!counted) {
@@ -176,20 +177,20 @@ MaskResult EvaluateMask(CMaskData& mask, const MaskFile& file, const MaskEvaluat
       }
       const int shown = how.counterRule == CounterRule::IncreaseThenShow ? counter : before;
       const std::string text = CounterText(shown, spec.AdditionalData);
-      if (kept) *kept = text;
+      if (kept) kept->Set(index, text);
       result.counterShown = shown;
       result.newName += text;
       continue;
     }
     if (kept && !how.recompute) {
-      result.newName += *kept;
+      result.newName += kept->At(index);
       continue;
     }
     std::string piece;
-    std::string text = kept ? *kept : std::string();
+    std::string text = kept ? std::string(kept->At(index)) : std::string();
     // A cancelled dialog adds nothing, and the kept text stays.
     if (ComputeElement(spec, file, how.interactive, prompts, keywords, piece, text, result.timeFlags) && kept)
-      *kept = text;
+      kept->Set(index, text);
     result.newName += piece;
   }
   if (!extensionInMask) result.newName += file.ext;

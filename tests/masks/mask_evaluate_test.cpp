@@ -108,8 +108,8 @@ TEST(EvaluateRow, CounterRunsOverFilesAndAppendsExtensionElement) {
   EXPECT_EQ(counter, 43);
   ASSERT_EQ(m.SpecCount, 4);
   EXPECT_EQ(m.Specs[3].SpecMask, "%FE");
-  EXPECT_EQ(a.ElementTexts[0], "0042");
-  EXPECT_EQ(a.ElementTexts[3], ".jpg");
+  EXPECT_EQ(a.ElementTexts.At(0), "0042");
+  EXPECT_EQ(a.ElementTexts.At(3), ".jpg");
 }
 
 TEST(EvaluateRow, FullMaskWithoutExtensionStillEndsWithIt) {
@@ -137,7 +137,7 @@ TEST(EvaluateRow, KeywordsAskOnceWhenReusedAndHonourCancelAndEmptyEntry) {
   CRenameFileData a = Row("a", ".jpg"), b = Row("b", ".jpg");
   m.EvaluateRow(a, counter, true, 1, prompts, keywords);
   EXPECT_EQ(a.NewName, "Sea__Trip.jpg");  // %KA got the empty entry: nothing added
-  EXPECT_EQ(a.ElementTexts[2], "Empty");
+  EXPECT_EQ(a.ElementTexts.At(2), "Empty");
   m.EvaluateRow(b, counter, true, 1, prompts, keywords);
   // %K and %KI reuse the answers; %KA asks again and is cancelled (no answer left).
   EXPECT_EQ(b.NewName, "Sea__Trip.jpg");
@@ -148,10 +148,30 @@ TEST(EvaluateRow, KeywordsAskOnceWhenReusedAndHonourCancelAndEmptyEntry) {
   CMaskData k = Parsed("%K");
   test::ScriptedPrompts cancel;
   CRenameFileData c = Row("c", ".jpg");
-  c.ElementTexts[0] = "Earlier";
+  c.ElementTexts.Set(0, "Earlier");
   k.EvaluateRow(c, counter, true, 1, cancel, keywords);
   EXPECT_EQ(c.NewName, ".jpg");
-  EXPECT_EQ(c.ElementTexts[0], "Earlier");
+  EXPECT_EQ(c.ElementTexts.At(0), "Earlier");
+}
+
+// A row's texts are packed together: changing one, longer or shorter or out
+// of order, leaves every other element's text as it was.
+TEST(MaskElementTexts, EachTextKeepsItsOwnWhateverIsChanged) {
+  MaskElementTexts texts;
+  EXPECT_EQ(texts.At(0), "");
+  texts.Set(0, "2021");
+  texts.Set(1, "-");
+  texts.Set(3, ".jpg");  // element 2 has none yet
+  EXPECT_EQ(texts.At(2), "");
+  texts.Set(2, "Sea");
+  texts.Set(0, "20210601");  // longer
+  texts.Set(1, "");          // emptied
+  texts.Set(2, "Lake Geneva at dusk");
+  texts.Set(0, "21");  // shorter
+  const std::vector<std::string> expected{"21", "", "Lake Geneva at dusk", ".jpg"};
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(texts.At(i), expected[i]) << i;
+  EXPECT_EQ(texts.At(4), "");
+  EXPECT_EQ(texts.At(50), "");
 }
 
 TEST(EvaluateRow, UnchangedMaskReusesTextsButRenumbersCounter) {
@@ -185,7 +205,7 @@ TEST(EvaluateRow, DatabaseKeywords) {
   int counter = 0;
   m.EvaluateRow(row, counter, true, 1, prompts, keywords);
   EXPECT_EQ(row.NewName, "Undefined_Holidays_HOL__.jpg");
-  EXPECT_EQ(row.ElementTexts[6], "Empty Keyword");
+  EXPECT_EQ(row.ElementTexts.At(6), "Empty Keyword");
   EXPECT_EQ(keywords.queries, 5);
   m.EvaluateRow(row, counter, false, 1, prompts, keywords);
   EXPECT_EQ(keywords.queries, 5);  // an unchanged mask queries nothing

@@ -61,7 +61,7 @@ void CViewAppliedMaskDlg::Fill() {
   for (int i = 0; i < parsed_.SpecCount; ++i) {
     const CMaskAttr& spec = parsed_.Specs[static_cast<size_t>(i)];
     const std::string cells[3] = {BlankRuleText(spec.SpecMask),
-                                  BlankRuleText(row_.ElementTexts[static_cast<size_t>(i)]),
+                                  BlankRuleText(std::string(row_.ElementTexts.At(static_cast<size_t>(i)))),
                                   SpecTypeName(spec.SpecType)};
     for (int c = 0; c < 3; ++c) list_->setItem(i, c, new QTableWidgetItem(QString::fromStdString(cells[c])));
   }
@@ -71,7 +71,7 @@ void CViewAppliedMaskDlg::Fill() {
 void CViewAppliedMaskDlg::RowClicked(int index) {
   if (readOnly_ || index < 0 || index >= parsed_.SpecCount) return;
   const std::string& spec = parsed_.Specs[static_cast<size_t>(index)].SpecMask;
-  std::string& text = row_.ElementTexts[static_cast<size_t>(index)];
+  std::string text;
   if (spec == "%KI") {
     CSetKbdFreeEntryDlg entry(sqlite_, row_.FilePath, false, this);
     if (ExecModal(entry) != QDialog::Accepted) return;
@@ -80,7 +80,6 @@ void CViewAppliedMaskDlg::RowClicked(int index) {
     CSelectKeywordDlg keyword(sqlite_, row_.FilePath, false, this);
     if (ExecModal(keyword) != QDialog::Accepted) return;
     const KeywordChoice chosen = keyword.Choice();
-    text.clear();
     if (spec == "%K" && chosen.keyword != kEmptyKeyword) text = chosen.keyword;
     if (spec == "%KA" && chosen.abbreviation != kEmptyAbbreviation) text = chosen.abbreviation;
   } else {
@@ -90,6 +89,7 @@ void CViewAppliedMaskDlg::RowClicked(int index) {
                          kAppTitle);
     return;
   }
+  row_.ElementTexts.Set(static_cast<size_t>(index), text);
   Fill();
 }
 
