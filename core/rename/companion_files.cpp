@@ -93,10 +93,6 @@ void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vect
   for (const FolderNames& listing : folders) {
     const auto folderRows = rowsOfFolder.find(listing.folder);
     if (folderRows == rowsOfFolder.end()) continue;
-    // The rows of this folder, by current name.
-    std::unordered_map<std::string, size_t> listed;
-    for (size_t i : folderRows->second) listed.emplace(rows[i].data.FileName, i);
-
     // Sidecars by the name they belong to (NAME or NAME.EXT); media by title.
     std::unordered_map<std::string, std::vector<std::string>> sidecars, media;
     for (const std::string& name : listing.names) {
@@ -106,6 +102,24 @@ void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vect
       else if (mode == CompanionsAll && IsMedia(kind))
         media[TitleOf(name)].push_back(name);
     }
+
+    // Most photos have nothing beside them: no sidecar of their name or title
+    // and no other media file of their title. They make no group, and a large
+    // folder is grouped in the time its few groups take.
+    auto alone = [&](const CRenameFileData& data) {
+      if (sidecars.count(data.FileName) || sidecars.count(data.FileTitle)) return false;
+      if (mode != CompanionsAll) return true;
+      const auto same = media.find(data.FileTitle);
+      return same == media.end() || (same->second.size() == 1 && same->second.front() == data.FileName);
+    };
+    std::vector<size_t> grouped;
+    for (size_t i : folderRows->second)
+      if (!alone(rows[i].data)) grouped.push_back(i);
+    if (grouped.empty()) continue;
+
+    // The rows of this folder that may group, by current name.
+    std::unordered_map<std::string, size_t> listed;
+    for (size_t i : grouped) listed.emplace(rows[i].data.FileName, i);
 
     // A unit is a set of photo files that move together; its sidecars join it below.
     struct Unit {
@@ -122,7 +136,7 @@ void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vect
       if (rx != ry) return rx < ry;
       return a < b;
     };
-    for (size_t i : folderRows->second) {
+    for (size_t i : grouped) {
       const CRenameFileData& data = rows[i].data;
       if (inUnit.count(data.FileName)) continue;
       const CompanionKind kind = CompanionKindOf(data.FileName);
@@ -194,6 +208,7 @@ void CheckCompanionGroups(std::vector<RenameListRow>& rows, int renameType, cons
   std::unordered_map<std::string, const RenameListRow*> primaries;
   for (const RenameListRow& row : rows)
     if (!row.companions.empty()) primaries.emplace(FolderOf(row) + row.data.FileName, &row);
+  if (primaries.empty()) return;  // no group, nothing to name or check
 
   // Names the run frees (in place) and names it takes, as folder + name.
   std::unordered_set<std::string> freed, taken;
