@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPixmap>
+#include <QStyle>
+#include <algorithm>
 
 #include "common/colours.h"
 #include "rename_view/picture_transform.h"
@@ -147,6 +149,15 @@ void CRenameFileListCtrl::SyncSelectionFromModel() {
 
 void CRenameFileListCtrl::FitColumns() {
   for (int column : {0, 2, 3, 1, 4}) resizeColumnToContents(column);
+  if (!table_->showThumbnails) return;
+  // Thumbnails arrive after the fit, each beside its name: the first column
+  // makes room for one beside the longest name the header would measure.
+  const int rows = std::min(model_.RowCount(), horizontalHeader()->resizeContentsPrecision());
+  int name = 0;
+  for (int row = 0; row < rows; ++row)
+    name = std::max(name, fontMetrics().horizontalAdvance(QString::fromStdString(model_.ColumnText(row, 0))));
+  const int margins = 4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+  setColumnWidth(0, std::max(columnWidth(0), iconSize().width() + name + margins));
 }
 
 void CRenameFileListCtrl::SetThumbnailsShown(bool shown) {

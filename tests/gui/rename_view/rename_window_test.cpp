@@ -64,6 +64,9 @@ class RenameWindowTest : public QObject {
     QTRY_COMPARE(view->Model().RowCount(), 4);
     QTRY_COMPARE(view->Thumbnails().Count(), 4);
     QApplication::processEvents();
+    // Each name shows whole beside its thumbnail, though the thumbnails came after the fit.
+    const CRenameFileListCtrl* list = view->List();
+    QVERIFY(list->columnWidth(0) >= list->iconSize().width() + list->fontMetrics().horizontalAdvance("DSC_0001.jpg"));
     SaveScreenshot(frame, "rename_window_listed");
 
     // The ribbon's busy tabs at the window's narrowest: every group inside
