@@ -103,7 +103,7 @@ def table(rows):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build", default="build")
+    parser.add_argument("--build", default="build-bench")
     parser.add_argument("--sizes", default="1000,5000,20000")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--replot", action="store_true", help="write the report again from the last results")
@@ -176,7 +176,7 @@ medians of {runs} runs (exiftool: one run above 5,000 photos); on a loaded machi
 compare the columns of one row (measured in the same run) rather than rows of different reports.
 
 The photos are small JPEGs (160 × 120, Exif date taken, make and model), made once into
-`build/bench/photo-cache/`. Each reader gets the date taken of every photo:
+`build-bench/bench/photo-cache/`. Each reader gets the date taken of every photo:
 
 - `lorvexandrin-cli list --mask '{MASK}' FOLDER` (the whole listing: read, names, duplicates, output);
 - `exiv2 -q -g Exif.Photo.DateTimeOriginal -Pv` on every photo (through `xargs`, for the argument limit);
