@@ -4,8 +4,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPixmap>
-#include <QStyle>
-#include <algorithm>
+#include <QStyledItemDelegate>
 
 #include "common/colours.h"
 #include "rename_view/picture_transform.h"
@@ -92,11 +91,35 @@ void RenameListTableModel::ThumbnailArrived(const QString& path) {
   emit dataChanged(cell, cell, {Qt::DecorationRole});
 }
 
+namespace {
+
+// A thumbnail still being made already takes its room beside the name: the
+// name stands where it will stay, and fitting the column counts the thumbnail
+// in, though thumbnails arrive after the fit.
+class ThumbnailRoomDelegate : public QStyledItemDelegate {
+ public:
+  ThumbnailRoomDelegate(const RenameListTableModel& table, QObject* parent)
+      : QStyledItemDelegate(parent), table_(table) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // Without a picture the view's icon size stands: an empty square.
+    if (table_.showThumbnails) option->features |= QStyleOptionViewItem::HasDecoration;
+  }
+
+ private:
+  const RenameListTableModel& table_;
+};
+
+}  // namespace
+
 CRenameFileListCtrl::CRenameFileListCtrl(RenameListModel& model, ThumbnailMaker& thumbnails, QWidget* parent)
     : QTableView(parent), model_(model) {
   setObjectName("RenameFileList");
   table_ = new RenameListTableModel(model, thumbnails, this);
   setModel(table_);
+  setItemDelegateForColumn(0, new ThumbnailRoomDelegate(*table_, this));
   setShowGrid(true);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -149,15 +172,6 @@ void CRenameFileListCtrl::SyncSelectionFromModel() {
 
 void CRenameFileListCtrl::FitColumns() {
   for (int column : {0, 2, 3, 1, 4}) resizeColumnToContents(column);
-  if (!table_->showThumbnails) return;
-  // Thumbnails arrive after the fit, each beside its name: the first column
-  // makes room for one beside the longest name the header would measure.
-  const int rows = std::min(model_.RowCount(), horizontalHeader()->resizeContentsPrecision());
-  int name = 0;
-  for (int row = 0; row < rows; ++row)
-    name = std::max(name, fontMetrics().horizontalAdvance(QString::fromStdString(model_.ColumnText(row, 0))));
-  const int margins = 4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
-  setColumnWidth(0, std::max(columnWidth(0), iconSize().width() + name + margins));
 }
 
 void CRenameFileListCtrl::SetThumbnailsShown(bool shown) {
