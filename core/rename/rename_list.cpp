@@ -270,6 +270,7 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
   // progress follow here one by one in list order, exactly as a read of one
   // file after the other would give them.
   const int dateSource = fileDateSource_;
+  const bool thumbnailsFromPhotos = onFileRead && thumbnailDisplayType_ != 0;
   auto read = [&](int i) {
     const FolderTreeListing::File& file = *files[static_cast<size_t>(i)];
     const std::string path = root + file.subFolder + file.name;
@@ -279,9 +280,9 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
     result.photo = OpenPhoto(path);
     ReadExifData(&result.photo, result.data);
     if (clockCorrection_.Active()) ApplyClockCorrection(clockCorrection_, CameraModelOf(result.photo), result.data);
-    // A photo that no callback looks at is closed here, on the thread whose
+    // A photo that makes no thumbnail is closed here, on the thread whose
     // memory it holds, rather than on the one that keeps the rows in order.
-    if (!onFileRead || !fileReadUsesPhoto || skipFileCallbacks.load()) result.photo = {};
+    if (!thumbnailsFromPhotos || skipFileCallbacks.load()) result.photo = {};
     return result;
   };
   auto show = [&](int i, FileRead& result) {

@@ -192,12 +192,10 @@ class RenameListModel {
   void SetColors(const ListColors& colors) { colors_ = colors; }
 
   // ---- Hooks --------------------------------------------------------------
-  // Called during a folder read for every listed file, with the opened photo
-  // and its row, before the photo is closed: thumbnails, progress.
+  // Called during a folder read for every listed file, with its row and the
+  // opened photo, before the photo is closed: thumbnails, progress. With the
+  // thumbnail display type 0 the photo is closed already and comes empty.
   std::function<void(const OpenedPhoto& photo, RenameListRow& row, int index)> onFileRead;
-  // Whether onFileRead looks at the photo; when not, it gets an empty one and
-  // each photo is closed as soon as it has been read.
-  bool fileReadUsesPhoto = true;
   // Set (from the callback or another thread) to stop the per-file calls: the
   // rest of the read and later reads go without them, and the thumbnail
   // display type drops to 0. Cleared by the owner when thumbnails are chosen again.

@@ -459,8 +459,6 @@ bool CRenameFileView::RefreshList(int mode) {
     const bool local = engine_.sourceKind == SourceKind::Folder;
     readUsesThumbnailCache_ = UseThumbnailCache();
     thumbnails_->SetMode(local ? ThumbNailMode : ThumbnailNone, readUsesThumbnailCache_);
-    // Only a thumbnail is made from the opened photo.
-    model_->fileReadUsesPhoto = ThumbNailMode != ThumbnailNone;
   }
   if (mode != RunList) QApplication::setOverrideCursor(Qt::WaitCursor);
   CurrentRow = -1;
