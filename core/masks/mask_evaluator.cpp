@@ -164,10 +164,10 @@ MaskResult EvaluateMask(CMaskData& mask, const MaskFile& file, const MaskEvaluat
   const int before = counter;
   bool counted = false;
   const int count = mask.SpecCount < kMaxMaskElements ? mask.SpecCount : kMaxMaskElements;
-  if (how.texts) how.texts->Reserve(static_cast<size_t>(count));
+  ElementTexts* kept = how.texts;
+  if (kept) kept->Reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     CMaskAttr& spec = mask.Specs[static_cast<size_t>(i)];
-    ElementTexts* kept = how.texts;
     const auto index = static_cast<size_t>(i);
     if (spec.SpecType == SpecPictureCounter) {
       // The counter moves on once per name, whatever the number of counter elements.
