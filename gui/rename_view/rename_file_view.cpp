@@ -168,12 +168,13 @@ void CRenameFileView::BuildForm() {
   for (int i = 0; i < 5; ++i) {
     legend->addWidget(new QLabel(labels[i], group));
     auto* swatch = new QLabel(group);
-    swatch->setFixedSize(28, 14);
+    // Small enough that the legend fits the view's narrowest width with every label whole.
+    swatch->setFixedSize(22, 14);
     swatch->setAutoFillBackground(true);
     swatch->setFrameShape(QFrame::Box);
     swatches_[static_cast<size_t>(i)] = swatch;
     legend->addWidget(swatch);
-    legend->addSpacing(10);
+    legend->addSpacing(6);
   }
   legend->addStretch();
   layout->addLayout(legend);
