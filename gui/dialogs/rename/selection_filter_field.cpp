@@ -34,7 +34,10 @@ CSelectionFilterField::CSelectionFilterField(const std::string& text, bool caseS
   connect(edit_, &QLineEdit::textEdited, this, &CSelectionFilterField::OnEdited);
   // The text stays the one truth: a ready filter only fills it in.
   connect(ready_, &QComboBox::activated, this, [this](int index) {
-    if (index > 0) edit_->setText(ready_->itemData(index).toString());
+    if (index > 0) {
+      edit_->setText(ready_->itemData(index).toString());
+      edit_->setCursorPosition(0);  // a long list shows from its first pattern
+    }
     ready_->setCurrentIndex(0);
   });
 }
