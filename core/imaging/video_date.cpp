@@ -62,7 +62,7 @@ std::optional<VideoDate> ReadVideoDate(const std::string& path) {
   return ReadVideoDate(src);
 }
 
-std::optional<VideoDate> ReadVideoDate(std::string_view bytes) {
+std::optional<VideoDate> ReadVideoDateFromBuffer(std::string_view bytes) {
   ByteSource src(bytes);
   return ReadVideoDate(src);
 }

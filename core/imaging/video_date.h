@@ -40,7 +40,7 @@ struct VideoDate {
 // The video's date; nullopt when the file is no video, is damaged where the
 // date lies, or has none. Never throws, never aborts; reads are bounded.
 std::optional<VideoDate> ReadVideoDate(const std::string& path);
-std::optional<VideoDate> ReadVideoDate(std::string_view bytes);
+std::optional<VideoDate> ReadVideoDateFromBuffer(std::string_view bytes);
 std::optional<VideoDate> ReadVideoDate(ByteSource& src);
 
 }  // namespace lx

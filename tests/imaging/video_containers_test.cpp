@@ -343,7 +343,7 @@ TEST(VideoContainers, MutantsNeverCrashOrHang) {
             break;
         }
       }
-      const auto fromBuffer = ReadVideoDate(std::string_view(m));
+      const auto fromBuffer = ReadVideoDateFromBuffer(m);
       WriteFile(path, m);
       const auto fromFile = ReadVideoDate(path);
       if (DateText(fromBuffer) != DateText(fromFile))
