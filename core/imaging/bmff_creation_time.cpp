@@ -1,9 +1,5 @@
 #include "imaging/bmff_creation_time.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 
@@ -12,30 +8,6 @@ namespace lx {
 namespace {
 
 constexpr int kMaxBoxes = 4096;  // a real file has a few dozen at the levels we walk
-
-// Closes the descriptor whatever way the reader leaves.
-struct FileHandle {
-  int fd;
-  ~FileHandle() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-std::uint32_t Be32(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-std::uint64_t Be64(const unsigned char* p) { return (std::uint64_t{Be32(p)} << 32) | Be32(p + 4); }
-
-bool ReadAt(int fd, std::uint64_t offset, unsigned char* buffer, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t got = ::pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
-    if (got <= 0) return false;
-    done += static_cast<size_t>(got);
-  }
-  return true;
-}
 
 struct Box {
   std::uint64_t start = 0;    // of the header
@@ -46,14 +18,14 @@ struct Box {
 
 // The box at offset inside [offset, limit); false when its header does not fit
 // or its size runs past the limit.
-bool ReadBox(int fd, std::uint64_t offset, std::uint64_t limit, Box& box) {
+bool ReadBox(ByteSource& src, std::uint64_t offset, std::uint64_t limit, Box& box) {
   unsigned char header[16];
-  if (limit < offset || limit - offset < 8 || !ReadAt(fd, offset, header, 8)) return false;
-  std::uint64_t size = Be32(header);
+  if (limit < offset || limit - offset < 8 || !src.Read(offset, header, 8)) return false;
+  std::uint64_t size = BigEndian(header, 4);
   std::uint64_t headerSize = 8;
   if (size == 1) {  // a 64-bit size follows the type
-    if (limit - offset < 16 || !ReadAt(fd, offset + 8, header + 8, 8)) return false;
-    size = Be64(header + 8);
+    if (limit - offset < 16 || !src.Read(offset + 8, header + 8, 8)) return false;
+    size = BigEndian(header + 8, 8);
     headerSize = 16;
   } else if (size == 0) {  // runs to the end of its parent
     size = limit - offset;
@@ -67,12 +39,13 @@ bool ReadBox(int fd, std::uint64_t offset, std::uint64_t limit, Box& box) {
   return true;
 }
 
-// The first child of the given type among the boxes in [from, to).
-bool FindBox(int fd, std::uint64_t from, std::uint64_t to, const char* type, Box& found, int& budget) {
+// The first child of the given type among the boxes in [from, to); every step
+// moves forward by at least a header.
+bool FindBox(ByteSource& src, std::uint64_t from, std::uint64_t to, const char* type, Box& found, int& budget) {
   std::uint64_t at = from;
   while (at < to && budget-- > 0) {
     Box box;
-    if (!ReadBox(fd, at, to, box)) return false;
+    if (!ReadBox(src, at, to, box)) return false;
     if (std::memcmp(box.type, type, 4) == 0) {
       found = box;
       return true;
@@ -82,22 +55,15 @@ bool FindBox(int fd, std::uint64_t from, std::uint64_t to, const char* type, Box
   return false;
 }
 
-// Big-endian unsigned number of 0, 4 or 8 bytes at p (as iloc sizes it).
-std::uint64_t BeN(const unsigned char* p, int bytes) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = (value << 8) | p[i];
-  return value;
-}
-
 constexpr std::uint64_t kMaxExifItem = 4 * 1024 * 1024;
+constexpr std::uint64_t kMaxXmpPacket = 4 * 1024 * 1024;
 constexpr std::uint64_t kMaxIndexBox = 1024 * 1024;  // iinf and iloc of a real picture are a few hundred bytes
 
 // The payload of a box, read whole when it is small enough to be an index.
-bool ReadPayload(int fd, const Box& box, std::string& bytes) {
+bool ReadPayload(ByteSource& src, const Box& box, std::string& bytes) {
   const std::uint64_t size = box.end - box.payload;
   if (size > kMaxIndexBox) return false;
-  bytes.resize(static_cast<size_t>(size));
-  return ReadAt(fd, box.payload, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+  return src.Read(box.payload, static_cast<size_t>(size), bytes);
 }
 
 // A cursor over an index box's bytes that refuses to read past them.
@@ -110,7 +76,7 @@ struct Cursor {
       ok = false;
       return 0;
     }
-    std::uint64_t value = BeN(reinterpret_cast<const unsigned char*>(bytes.data()) + at, n);
+    std::uint64_t value = BigEndian(reinterpret_cast<const unsigned char*>(bytes.data()) + at, n);
     at += static_cast<size_t>(n);
     return value;
   }
@@ -179,23 +145,20 @@ std::optional<Extent> ItemExtent(const std::string& iloc, std::uint32_t wanted) 
 }  // namespace
 
 std::optional<std::string> ReadHeifExifBlock(const std::string& path) {
-  FileHandle file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (file.fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 8) return std::nullopt;
-  const std::uint64_t length = static_cast<std::uint64_t>(st.st_size);
+  ByteSource src(path);
+  const std::uint64_t length = src.Size();
   Box first;
-  if (!ReadBox(file.fd, 0, length, first) || std::memcmp(first.type, "ftyp", 4) != 0) return std::nullopt;
+  if (!ReadBox(src, 0, length, first) || std::memcmp(first.type, "ftyp", 4) != 0) return std::nullopt;
 
   int budget = kMaxBoxes;
   Box meta, iinfBox, ilocBox, idat;
-  if (!FindBox(file.fd, 0, length, "meta", meta, budget)) return std::nullopt;
+  if (!FindBox(src, 0, length, "meta", meta, budget)) return std::nullopt;
   const std::uint64_t children = meta.payload + 4;  // 'meta' is a full box: version and flags first
   if (children > meta.end) return std::nullopt;
-  if (!FindBox(file.fd, children, meta.end, "iinf", iinfBox, budget)) return std::nullopt;
-  if (!FindBox(file.fd, children, meta.end, "iloc", ilocBox, budget)) return std::nullopt;
+  if (!FindBox(src, children, meta.end, "iinf", iinfBox, budget)) return std::nullopt;
+  if (!FindBox(src, children, meta.end, "iloc", ilocBox, budget)) return std::nullopt;
   std::string iinf, iloc;
-  if (!ReadPayload(file.fd, iinfBox, iinf) || !ReadPayload(file.fd, ilocBox, iloc)) return std::nullopt;
+  if (!ReadPayload(src, iinfBox, iinf) || !ReadPayload(src, ilocBox, iloc)) return std::nullopt;
   auto id = ExifItemId(iinf);
   if (!id) return std::nullopt;
   auto extent = ItemExtent(iloc, *id);
@@ -203,55 +166,81 @@ std::optional<std::string> ReadHeifExifBlock(const std::string& path) {
 
   std::uint64_t start = extent->offset, limit = length;
   if (extent->method == 1) {
-    if (!FindBox(file.fd, children, meta.end, "idat", idat, budget)) return std::nullopt;
+    if (!FindBox(src, children, meta.end, "idat", idat, budget)) return std::nullopt;
     start = idat.payload + extent->offset;
     limit = idat.end;
     if (start < idat.payload) return std::nullopt;  // wrapped round
   }
   if (start > limit || extent->length > limit - start) return std::nullopt;
-  std::string item(static_cast<size_t>(extent->length), '\0');
-  if (!ReadAt(file.fd, start, reinterpret_cast<unsigned char*>(item.data()), item.size())) return std::nullopt;
+  std::string item;
+  if (!src.Read(start, static_cast<size_t>(extent->length), item)) return std::nullopt;
   // The item opens with the distance from its fifth byte to the TIFF header.
-  const std::uint64_t skip = 4 + BeN(reinterpret_cast<const unsigned char*>(item.data()), 4);
+  const std::uint64_t skip = 4 + BigEndian(reinterpret_cast<const unsigned char*>(item.data()), 4);
   if (skip >= item.size()) return std::nullopt;
   return item.substr(static_cast<size_t>(skip));
 }
 
-std::optional<TimeT> ReadBmffCreationTime(const std::string& path) {
-  FileHandle file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (file.fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 8) return std::nullopt;
-  const std::uint64_t length = static_cast<std::uint64_t>(st.st_size);
+bool IsMovieBoxType(const char* type) {
+  // The boxes an ISO file or an old QuickTime movie opens with, as the
+  // metadata library also knows them.
+  static const char* const kOpeners[] = {"ftyp", "moov", "mdat", "wide", "free", "skip",
+                                         "pnot", "junk", "uuid", "PICT", "pict"};
+  for (const char* opener : kOpeners)
+    if (std::memcmp(type, opener, 4) == 0) return true;
+  return false;
+}
 
-  // An ISO file opens with 'ftyp'; an old QuickTime movie may open with one of
-  // its other top-level boxes. Anything else is not ours to read.
+std::optional<TimeT> ReadBmffCreationTime(ByteSource& src) {
+  const std::uint64_t length = src.Size();
   Box first;
-  if (!ReadBox(file.fd, 0, length, first)) return std::nullopt;
-  static const char* const kOpeners[] = {"ftyp", "moov", "mdat", "wide", "free", "skip", "pnot"};
-  bool known = false;
-  for (const char* opener : kOpeners) known = known || std::memcmp(first.type, opener, 4) == 0;
-  if (!known) return std::nullopt;
+  if (!ReadBox(src, 0, length, first) || !IsMovieBoxType(first.type)) return std::nullopt;
 
   int budget = kMaxBoxes;
   Box moov, mvhd;
-  if (!FindBox(file.fd, 0, length, "moov", moov, budget)) return std::nullopt;
-  if (!FindBox(file.fd, moov.payload, moov.end, "mvhd", mvhd, budget)) return std::nullopt;
+  if (!FindBox(src, 0, length, "moov", moov, budget)) return std::nullopt;
+  if (!FindBox(src, moov.payload, moov.end, "mvhd", mvhd, budget)) return std::nullopt;
 
   // Version and flags, then the creation time: 32 bits in version 0, 64 in version 1.
   unsigned char fields[12];
-  if (mvhd.end - mvhd.payload < 8 || !ReadAt(file.fd, mvhd.payload, fields, 4)) return std::nullopt;
+  if (mvhd.end - mvhd.payload < 8 || !src.Read(mvhd.payload, fields, 4)) return std::nullopt;
   std::uint64_t created = 0;
   if (fields[0] == 1) {
-    if (mvhd.end - mvhd.payload < 12 || !ReadAt(file.fd, mvhd.payload + 4, fields + 4, 8)) return std::nullopt;
-    created = Be64(fields + 4);
+    if (mvhd.end - mvhd.payload < 12 || !src.Read(mvhd.payload + 4, fields + 4, 8)) return std::nullopt;
+    created = BigEndian(fields + 4, 8);
   } else {
-    if (!ReadAt(file.fd, mvhd.payload + 4, fields + 4, 4)) return std::nullopt;
-    created = Be32(fields + 4);
+    if (!src.Read(mvhd.payload + 4, fields + 4, 4)) return std::nullopt;
+    created = BigEndian(fields + 4, 4);
   }
   // 0 is "not set"; a value beyond any calendar a time_t can show is damage.
   if (created == 0 || created > (std::uint64_t{1} << 40)) return std::nullopt;
   return static_cast<TimeT>(created) - kQuickTimeEpochOffset;
+}
+
+std::optional<TimeT> ReadBmffCreationTime(const std::string& path) {
+  ByteSource src(path);
+  return ReadBmffCreationTime(src);
+}
+
+std::optional<std::string> ReadBmffXmpPacket(ByteSource& src) {
+  // The 'uuid' box of XMP, as Adobe's tools and exiftool write it into an MP4.
+  static const unsigned char kXmpUuid[16] = {0xBE, 0x7A, 0xCF, 0xCB, 0x97, 0xA9, 0x42, 0xE8,
+                                             0x9C, 0x71, 0x99, 0x94, 0x91, 0xE3, 0xAF, 0xAC};
+  const std::uint64_t length = src.Size();
+  std::uint64_t at = 0;
+  for (int boxes = 0; at < length && boxes < kMaxBoxes; ++boxes) {
+    Box box;
+    if (!ReadBox(src, at, length, box) || (at == 0 && !IsMovieBoxType(box.type))) return std::nullopt;
+    at = box.end;
+    if (std::memcmp(box.type, "uuid", 4) != 0 || box.end - box.payload < 16) continue;
+    unsigned char uuid[16];
+    if (!src.Read(box.payload, uuid, 16)) return std::nullopt;
+    if (std::memcmp(uuid, kXmpUuid, 16) != 0) continue;
+    const std::uint64_t size = box.end - box.payload - 16;
+    std::string packet;
+    if (size > kMaxXmpPacket || !src.Read(box.payload + 16, static_cast<size_t>(size), packet)) return std::nullopt;
+    return packet;
+  }
+  return std::nullopt;
 }
 
 }  // namespace lx

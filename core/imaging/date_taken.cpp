@@ -4,13 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <strings.h>
-
-#include <cstdio>
-#include <cstring>
 #include <exiv2/exiv2.hpp>
 
-#include "imaging/bmff_creation_time.h"
+#include "imaging/video_date.h"
 #include "imaging/wall_clock.h"
 #include "platform/text.h"
 
@@ -18,8 +14,6 @@ namespace lx {
 
 namespace {
 
-// Seconds between 1970-01-01 and 2001-01-01 (the Matroska epoch), both UTC.
-constexpr TimeT kMatroskaEpochOffset = 978307200;
 // A sidecar is a small text; anything larger is not one.
 constexpr off_t kMaxSidecarSize = 4 * 1024 * 1024;
 
@@ -81,61 +75,13 @@ std::optional<DateTaken> FromSidecar(const std::string& path) {
   return std::nullopt;
 }
 
-std::optional<long long> WholeNumber(const std::string& text) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  long long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-std::optional<DateTaken> FromUtc(TimeT utc, bool showLocal) {
-  auto fields = showLocal ? UtcToLocalFields(utc) : UtcFields(utc);
+std::optional<DateTaken> FromVideo(const VideoDate& date) {
+  if (date.clock == VideoClock::CameraClock) return DateTakenFromFields(date.fields, ExifDateSource::Video);
+  const bool showLocal = date.clock == VideoClock::UtcShownLocal;
+  auto fields = showLocal ? UtcToLocalFields(date.utc) : UtcFields(date.utc);
   if (!fields) return std::nullopt;
-  if (showLocal) return DateTaken{*fields, utc, ExifDateSource::Video};
+  if (showLocal) return DateTaken{*fields, date.utc, ExifDateSource::Video};
   return DateTakenFromFields(*fields, ExifDateSource::Video);
-}
-
-// An AVI's date as its writer put it: "2024:03:31 02:30:00", "2024-03-31[T...]"
-// or the C library's "Sun Mar 31 02:30:00 2024" that many cameras write.
-std::optional<LocalFields> ParseRiffDate(const std::string& text) {
-  if (auto fields = ParseExifDateFields(text)) return fields;
-  if (auto fields = ParseXmpDateFields(text)) return fields;
-  char weekday[4] = {}, month[4] = {};
-  int day = 0, hour = 0, minute = 0, second = 0, year = 0;
-  if (std::sscanf(text.c_str(), "%3s %3s %d %d:%d:%d %d", weekday, month, &day, &hour, &minute, &second, &year) != 7)
-    return std::nullopt;
-  for (int m = 1; m <= 12; ++m) {
-    if (strcasecmp(month, MonthAbbreviation(m)) != 0) continue;
-    char exif[32];
-    std::snprintf(exif, sizeof exif, "%04d:%02d:%02d %02d:%02d:%02d", year, m, day, hour, minute, second);
-    return ParseExifDateFields(exif);
-  }
-  return std::nullopt;
-}
-
-std::optional<DateTaken> FromVideoMetadata(const Exiv2::Image& image) {
-  const std::string mime = image.mimeType();
-  const Exiv2::XmpData& xmp = image.xmpData();
-  auto text = [&](const char* key) -> std::string {
-    auto it = xmp.findKey(Exiv2::XmpKey(key));
-    return it == xmp.end() ? std::string() : it->toString();
-  };
-  if (mime == "video/quicktime") {
-    // Seconds since 1904 in UTC, shown in local time.
-    if (auto seconds = WholeNumber(text("Xmp.video.DateUTC")); seconds && *seconds > 0)
-      return FromUtc(static_cast<TimeT>(*seconds) - kQuickTimeEpochOffset, true);
-  } else if (mime == "video/matroska") {
-    // Seconds since 2001 in UTC, shown as written.
-    if (auto seconds = WholeNumber(text("Xmp.video.DateUTC")); seconds && *seconds > 0)
-      return FromUtc(static_cast<TimeT>(*seconds) + kMatroskaEpochOffset, false);
-  } else if (mime == "video/riff") {
-    for (const char* key : {"Xmp.video.DateTimeOriginal", "Xmp.video.DateTimeDigitized"})
-      if (auto fields = ParseRiffDate(text(key))) return DateTakenFromFields(*fields, ExifDateSource::Video);
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -157,14 +103,8 @@ std::optional<DateTaken> FindDateTakenBeyondExif(const OpenedPhoto& photo) {
     }
   }
   if (auto taken = FromSidecar(photo.path)) return taken;
-  if (photo.Ok()) {
-    try {
-      if (auto taken = FromVideoMetadata(*photo.image)) return taken;
-    } catch (const std::exception&) {
-    }
-  }
   if (!jpeg) {
-    if (auto created = ReadBmffCreationTime(photo.path)) return FromUtc(*created, true);
+    if (auto date = ReadVideoDate(photo.path)) return FromVideo(*date);
   }
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 
 #include "imaging/bmff_creation_time.h"
 #include "imaging/date_taken.h"
+#include "imaging/video_stand_in.h"
 #include "imaging/wall_clock.h"
 #include "platform/system_error.h"
 #include "platform/text.h"
@@ -171,6 +172,11 @@ OpenedPhoto OpenPhoto(const std::string& path) {
   ::close(fd);
 
   try {
+    if (!jpeg && IsVideoHead(std::string_view(reinterpret_cast<const char*>(head->data()), head->size()))) {
+      photo.image = OpenVideoStandIn(path);
+      photo.video = true;
+      return photo;
+    }
     // A FileIo, never ImageFactory::open(path): a name such as "http://..." must stay a file name.
     Exiv2::BasicIo::AutoPtr io;
     if (metadataLength > 0)
@@ -269,7 +275,7 @@ bool ReadExifData(const OpenedPhoto* image, CRenameFileData& row) {
     bool heifExif = false;
     if (opened && !image->image->exifData().empty())
       ScanExif(image->image->exifData(), taken, row.Orientation);
-    else if (!opened || image->image->mimeType() != "image/jpeg")
+    else if (!image->video && (!opened || image->image->mimeType() != "image/jpeg"))
       heifExif = ScanHeifExif(image->path, taken, row.Orientation);
     // The metadata reader does not know every video container; the other
     // sources may still give a date when it could not open the file.

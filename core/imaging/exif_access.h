@@ -52,6 +52,7 @@ struct OpenedPhoto {
   std::shared_ptr<Exiv2::Image> image;  // metadata already read
   int status = kImageOk;
   std::string failure;  // the reader's own words when opening failed
+  bool video = false;   // a video: image stands in for it, with no Exif (see video_stand_in.h)
 
   bool Ok() const { return status == kImageOk && image != nullptr; }
 };

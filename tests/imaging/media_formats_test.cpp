@@ -4,46 +4,22 @@
 // no crash. The movie header reader is also fed hostile box trees by hand.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
-
 #include <exiv2/exiv2.hpp>
 
 #include "imaging/bmff_creation_time.h"
 #include "imaging/exif_access.h"
+#include "media_tools.h"
 #include "photo_factory.h"
 #include "temp_dir.h"
 
 namespace lx {
 namespace {
 
+using test::ExiftoolDate;
+using test::Have;
+using test::RunCommand;
 using test::TempDir;
 using test::WriteFile;
-
-// Standard output of a shell command; nullopt when it failed.
-std::optional<std::string> RunCommand(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
-  if (!pipe) return std::nullopt;
-  std::string out;
-  std::array<char, 256> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get())) out.append(buffer.data(), n);
-  if (pclose(pipe.release()) != 0) return std::nullopt;
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
-
-bool Have(const char* tool) { return RunCommand(std::string("command -v ") + tool).has_value(); }
-
-// The date exiftool reads, in the list's layout; a date without a time reads as midnight.
-std::string ExiftoolDate(const std::string& path, const char* tag) {
-  auto out =
-      RunCommand("exiftool -api QuickTimeUTC -d '%d-%m-%Y %H-%M-%S' -s3 -" + std::string(tag) + " '" + path + "'");
-  if (!out || out->empty()) return "Exif Date Not Available";
-  if (out->size() == 10 && (*out)[4] == ':')  // "YYYY:MM:DD"
-    return out->substr(8, 2) + "-" + out->substr(5, 2) + "-" + out->substr(0, 4) + " 00-00-00";
-  return *out;
-}
 
 CRenameFileData ReadRow(const std::string& path) {
   OpenedPhoto photo = OpenPhoto(path);
@@ -98,9 +74,7 @@ TEST(MediaFormats, VideosGiveTheirCreationTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.File(c.name);
-    ASSERT_TRUE(RunCommand(
-        std::string("ffmpeg -nostdin -loglevel error -y -f lavfi -i color=c=blue:s=64x48:d=0.2 -c:v mpeg4 ") +
-        "-metadata " + c.metadata + " -f " + c.muxer + " '" + path + "'"));
+    ASSERT_TRUE(test::MakeClip(path, c.muxer, c.metadata));
     CRenameFileData row = ReadRow(path);
     EXPECT_EQ(FormatExifDateText(row), c.expected);
     if (c.exiftoolTag) {
