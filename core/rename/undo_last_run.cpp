@@ -76,13 +76,16 @@ bool UndoLastRename(RenameListModel& list) {
   if (list.stopWatch) list.stopWatch();
   const JournalRepair repair = UndoJournalRun(run.file);
   if (list.startWatch) list.startWatch();
-  if (repair.busy || repair.unreadable || repair.deviceMissing)
+  if (repair.busy || repair.unreadable || repair.deviceMissing || repair.journalUnwritable)
     prompts.ShowWarning("The Last Rename Could Not be Taken Back ... See the Log for the Reason !!!", kAppTitle);
   else if (repair.notDone > 0)
     prompts.ShowWarning(
         StrFormat("%d Step%sof the Last Rename Could Not be Taken Back ... Each is Named in the Log !!!",
                   repair.notDone, PluralS(repair.notDone)),
         kAppTitle);
+  else if (repair.notRecorded)
+    prompts.ShowWarning("The Last Rename was Taken Back but the Rename Journal Could Not Record it ... See the Log !!!",
+                        kAppTitle);
   return true;
 }
 
