@@ -7,6 +7,8 @@
 // (exit 0): the folders exactly as before the run, nothing left hidden, the
 // run marked undone. The same for `recover --undo` of a run killed half-way.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -194,7 +196,7 @@ TEST_P(UndoLoops, EveryCallOfAnUndoFailingInTurnLosesNothingAndAPlainUndoFinishe
     StopFaultInjection();
     calls = FaultInjectionCalls();
     ASSERT_EQ(repair.notDone, 0);
-    ASSERT_EQ(world.Photos(), world.before);
+    ASSERT_TRUE(world.Photos() == world.before) << Names(world.Photos());
   }
   ASSERT_GT(calls, 0);
   for (int error : {EIO, ENOSPC}) {
@@ -215,7 +217,7 @@ TEST_P(UndoLoops, EveryCallOfAnUndoFailingInTurnLosesNothingAndAPlainUndoFinishe
       ExpectEveryPhotoWhole(afterFault, allowed, false, where);
       const bool claimedDone = faulted.notDone == 0 && !faulted.notRecorded && !faulted.journalUnwritable;
       if (claimedDone) {
-        EXPECT_EQ(afterFault, world.before) << where << ": a different result reported as done\n" << undoLog;
+        EXPECT_TRUE(afterFault == world.before) << where << ": a different result reported as done\n" << undoLog;
         EXPECT_TRUE(MarkedUndone(journal)) << where << ": reported done, not marked undone\n" << undoLog;
       } else {
         EXPECT_NE(undoLog.find(SystemErrorText(error)), std::string::npos)
@@ -228,7 +230,7 @@ TEST_P(UndoLoops, EveryCallOfAnUndoFailingInTurnLosesNothingAndAPlainUndoFinishe
       std::string nextLog;
       for (const std::string& text : log.Texts()) nextLog += text + "\n";
       EXPECT_TRUE(finished) << where << ": the next undo did not finish\n" << undoLog << "next:\n" << nextLog;
-      EXPECT_EQ(world.Photos(), world.before) << where << "\n" << Names(world.Photos()) << undoLog;
+      EXPECT_TRUE(world.Photos() == world.before) << where << "\n" << Names(world.Photos()) << undoLog;
       EXPECT_TRUE(MarkedUndone(journal)) << where;
     }
   }
@@ -262,7 +264,7 @@ void KillAtEveryCall(const std::function<bool(World&)>& prepare, const std::vect
     const test::CliResult r = test::RunCli(command, env);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     calls = CountCliCalls(r);
-    ASSERT_EQ(world.Photos(), world.before) << r.err;
+    ASSERT_TRUE(world.Photos() == world.before) << Names(world.Photos()) << r.err;
   }
   ASSERT_GT(calls, 0);
   for (long killAt = 1; killAt <= calls; ++killAt) {
@@ -276,7 +278,7 @@ void KillAtEveryCall(const std::function<bool(World&)>& prepare, const std::vect
     ExpectEveryPhotoWhole(world.Photos(), allowed, true, where);
     const test::CliResult again = test::RunCli(finish, world.Env());
     EXPECT_EQ(again.exitCode, 0) << where << "\nkilled:\n" << killed.err << "then:\n" << again.err;
-    EXPECT_EQ(world.Photos(), world.before) << where << "\n" << Names(world.Photos()) << again.err;
+    EXPECT_TRUE(world.Photos() == world.before) << where << "\n" << Names(world.Photos()) << again.err;
     EXPECT_TRUE(MarkedUndone(JournalOf(world))) << where;
   }
   std::cout << label << ": killed at each of " << calls << " calls in "
@@ -301,27 +303,27 @@ INSTANTIATE_TEST_SUITE_P(Types, UndoLoops,
 TEST(UndoLoopsRecover, ARecoverUndoKilledAtAnyCallIsFinishedByTheNextOne) {
   std::unique_ptr<test::ScopedEnv> inMemory =
       ::access("/dev/shm", W_OK) == 0 ? std::make_unique<test::ScopedEnv>("TMPDIR", "/dev/shm") : nullptr;
-  auto runCommand = [](const World& world) {
-    return std::vector<std::string>{"rename", "--mask", "P%C3", "--type",   "target-delete",
-                                    "--rename-path", world.dst, "--yes", world.src};
-  };
-  // The calls of the whole run, to kill it half-way: after the first photo's copy and deletion.
+  // The calls of the whole run, to kill it two thirds of the way.
   long runCalls = 0;
   {
     World world(2);
-    auto env = world.Env();
-    test::RunCli({"settings", "set", "ShowRenameOutline", "0"}, env);
-    env["LX_FAULT_INJECT"] = "0:EIO";
-    const test::CliResult r = test::RunCli(runCommand(world), env);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    runCalls = CountCliCalls(r);
+    StartFaultInjection(0, 0);
+    const bool renamed = RenameAll(world, TargetRenameDelete);
+    StopFaultInjection();
+    ASSERT_TRUE(renamed);
+    runCalls = FaultInjectionCalls();
   }
   ASSERT_GT(runCalls, 2);
+  // The run in a child of this process, killed there by SIGKILL.
   auto prepare = [&](World& world) {
-    auto env = world.Env();
-    test::RunCli({"settings", "set", "ShowRenameOutline", "0"}, env);
-    env["LX_FAULT_INJECT"] = std::to_string(runCalls * 2 / 3) + ":KILL";
-    return test::RunCli(runCommand(world), env).exitCode == kKilled;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      StartFaultInjection(runCalls * 2 / 3, kFaultKill);
+      RenameAll(world, TargetRenameDelete);
+      ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   };
   KillAtEveryCall(prepare, {"recover", "--undo"}, {"recover", "--undo"}, "TargetDelete recover --undo");
 }

@@ -37,6 +37,13 @@ Files FilesIn(const std::string& folder) {
   return files;
 }
 
+// The names of a folder's files, for messages that do not print photos' bytes.
+std::string Names(const Files& files) {
+  std::string names;
+  for (const auto& [name, bytes] : files) names += " " + name;
+  return names;
+}
+
 bool Has(const CliResult& r, const std::string& text) { return r.err.find(text) != std::string::npos; }
 
 class UndoSafety : public ::testing::Test {
@@ -124,7 +131,7 @@ TEST_P(UndoOfAnImport, KeepsTheOnlyCopyWhenTheCardCannotTakeThePhotoBack) {
   }
   const CliResult again = Run({"undo"});
   EXPECT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_EQ(FilesIn(dcim), shot);
+  EXPECT_TRUE(FilesIn(dcim) == shot) << Names(FilesIn(dcim));
   EXPECT_TRUE(FilesIn(pictures.Path()).empty());
   EXPECT_NE(History().find("\tundone\n"), std::string::npos);
 }
@@ -176,7 +183,7 @@ TEST_F(UndoSafety, AJournalFolderThatCannotBeWrittenIsFoundOutAndTheNextUndoFini
     EXPECT_TRUE(Has(undo, "Unable to Write the Rename Journal")) << undo.err;
     // Read-only: nothing is done. Full: the undo stops where its journal did.
     if (!full) {
-      EXPECT_EQ(FilesIn(photos.Path()), renamed);
+      EXPECT_TRUE(FilesIn(photos.Path()) == renamed) << Names(FilesIn(photos.Path()));
     }
     EXPECT_EQ(History().find("\tundone\n"), std::string::npos);
 
@@ -187,7 +194,7 @@ TEST_F(UndoSafety, AJournalFolderThatCannotBeWrittenIsFoundOutAndTheNextUndoFini
     }
     const CliResult again = Run({"undo"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(FilesIn(photos.Path()), before);
+    EXPECT_TRUE(FilesIn(photos.Path()) == before) << Names(FilesIn(photos.Path()));
     EXPECT_NE(History().find("\tundone\n"), std::string::npos) << History();
     env["XDG_STATE_HOME"] = state.Path();
   }
@@ -205,7 +212,7 @@ TEST_F(UndoSafety, TwoUndosStartedTogetherTakeTheRunBackOnceWithoutFalseFailures
     EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << "\n" << r.err.substr(0, 3000);
     EXPECT_FALSE(Has(r, "Not Renamed Back")) << r.err.substr(0, 3000);
   }
-  EXPECT_EQ(FilesIn(photos.Path()), before);
+  EXPECT_TRUE(FilesIn(photos.Path()) == before) << Names(FilesIn(photos.Path()));
   EXPECT_NE(History().find("\tundone\n"), std::string::npos);
 }
 
@@ -222,7 +229,7 @@ TEST_F(UndoSafety, UndoOfADeletionBringsBackThePhotoWithItsCompanions) {
 
   const CliResult undo = Run({"undo"});
   EXPECT_EQ(undo.exitCode, 0) << undo.err;
-  EXPECT_EQ(FilesIn(photos.Path()), before);
+  EXPECT_TRUE(FilesIn(photos.Path()) == before) << Names(FilesIn(photos.Path()));
   EXPECT_TRUE(FilesIn(data.Path() + "/Trash/files").empty());
 }
 
@@ -284,7 +291,7 @@ TEST_F(UndoSafety, ADeletionThatDeletedNothingExitsThreeWithTheReason) {
                                      : std::string("Error Moving File ") + name + " to the Trash - "))
           << r.err;
     }
-    EXPECT_EQ(FilesIn(photos), before);
+    EXPECT_TRUE(FilesIn(photos) == before) << Names(FilesIn(photos));
   }
 }
 
