@@ -113,8 +113,8 @@ bool UndoCopy(const JournalRun& run, const JournalStep& step) {
     return false;
   }
   if (!SourceBackInPlace(run, step, step.to)) {
-    LogFormat("File '%s' Made by the Run Kept: its Source '%s' is Not Back in Place ... Left as it is",
-              step.to.c_str(), step.from.c_str());
+    LogFormat("File '%s' Made by the Run Kept: its Source '%s' is Not Back in Place ... Left as it is", step.to.c_str(),
+              step.from.c_str());
     return false;
   }
   if (int error = DeleteFileIfSame(step.to, step.after); error != 0) {

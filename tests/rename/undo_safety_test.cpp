@@ -79,8 +79,8 @@ TEST_P(UndoOfAnImport, KeepsTheOnlyCopyWhenTheCardCannotTakeThePhotoBack) {
   TempDir pictures{"lx-undo-pictures"};
   const std::string dcim = card.Slash() + "DCIM/";
   const Files shot = MakePhotos(dcim, 3);
-  const CliResult run = Run({"rename", "--type", "target-delete", "--rename-path", pictures.Slash(), "--mask",
-                             "P%C3", "--yes", dcim});
+  const CliResult run =
+      Run({"rename", "--type", "target-delete", "--rename-path", pictures.Slash(), "--mask", "P%C3", "--yes", dcim});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_TRUE(FilesIn(dcim).empty());
   const Files imported = FilesIn(pictures.Path());
@@ -271,8 +271,9 @@ TEST_F(UndoSafety, ADeletionThatDeletedNothingExitsThreeWithTheReason) {
     bool permanent;
   };
   // A tmpfs has no Trash; a read-only folder keeps its files either way.
-  for (const Case& c : {Case{"to the Trash on a tmpfs", false, false}, Case{"permanently on a read-only mount", true, true},
-                        Case{"to the Trash on a read-only mount", true, false}}) {
+  for (const Case& c :
+       {Case{"to the Trash on a tmpfs", false, false}, Case{"permanently on a read-only mount", true, true},
+        Case{"to the Trash on a read-only mount", true, false}}) {
     SCOPED_TRACE(c.name);
     ScratchMount mount = ScratchMount::Tmpfs(2048);
     if (!mount.Ready()) GTEST_SKIP() << mount.Why();
