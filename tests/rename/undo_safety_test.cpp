@@ -2,8 +2,9 @@
 // mounts: a copy-and-delete import whose card cannot take a photo back keeps
 // the photo's copy; a journal folder that is read-only or full is found out;
 // two undos at once; a deletion of a photo with its companions comes back
-// whole; a trashed file's inode reused after the Trash was emptied; and a
-// deletion that deleted nothing says so in its exit status.
+// whole; a trashed file's inode reused after the Trash was emptied; a
+// deletion that deleted nothing says so in its exit status; and an undo's
+// mark written after a record a full disk cut off.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "cli_runner.h"
 #include "photo_factory.h"
 #include "platform/trash.h"
+#include "rename/journal_marks.h"
 #include "rename/run_journal.h"
 #include "scratch_mount.h"
 #include "temp_dir.h"
@@ -70,6 +72,8 @@ class UndoSafety : public ::testing::Test {
 
 // What stops a card from taking a photo back.
 enum class CardTrouble { NameTaken, ReadOnly, Full };
+
+void PrintTo(CardTrouble trouble, std::ostream* out) { *out << static_cast<int>(trouble); }
 
 class UndoOfAnImport : public UndoSafety, public ::testing::WithParamInterface<CardTrouble> {};
 
@@ -294,6 +298,30 @@ TEST_F(UndoSafety, ADeletionThatDeletedNothingExitsThreeWithTheReason) {
     }
     EXPECT_TRUE(FilesIn(photos) == before) << Names(FilesIn(photos));
   }
+}
+
+TEST_F(UndoSafety, AnUndoMarkAfterARecordCutOffByAFullDiskStartsOnALineOfItsOwn) {
+  test::ScopedEnv stateHome("XDG_STATE_HOME", state.Path());
+  TempDir photos{"lx-undo-photos"};
+  test::WriteFile(photos.File("a.jpg"), "photo");
+  RunJournal journal;
+  ASSERT_EQ(journal.Open({{}, 0, 0, photos.Slash(), photos.Slash(), "P%C3", "test", {}}), 0);
+  const int seq = journal.Intent(kStepRename, photos.File("a.jpg"), photos.File("P001.jpg"), 1);
+  ASSERT_EQ(RenameNoReplace(photos.File("a.jpg"), photos.File("P001.jpg")), 0);
+  ASSERT_EQ(journal.Done(seq, photos.File("P001.jpg")), 0);
+  const std::string file = journal.File();
+  ASSERT_EQ(journal.Finish(), 0);
+  std::ofstream(file, std::ios::app | std::ios::binary) << "U\t";  // what a full disk let through
+
+  JournalMarks marks;
+  ASSERT_EQ(marks.Open(file), 0);
+  ASSERT_EQ(marks.Undone(seq), 0);
+  ASSERT_EQ(marks.Finish(false), 0);
+  JournalRun run;
+  ASSERT_TRUE(ReadJournal(file, run));
+  ASSERT_EQ(run.steps.size(), 1u);
+  EXPECT_TRUE(run.steps[0].undone);
+  EXPECT_TRUE(run.undone);
 }
 
 }  // namespace
