@@ -41,9 +41,9 @@ std::string FindJournal(const std::string& runId) {
 }
 
 int ExitOf(const JournalRepair& repair) {
-  if (repair.unreadable || repair.busy) return kExitRefused;
+  if (repair.unreadable || repair.busy || repair.journalUnwritable) return kExitRefused;
   if (repair.deviceMissing) return kExitStepsLeft;  // nothing could be taken back yet
-  return repair.notDone > 0 ? kExitStepsLeft : kExitOk;
+  return repair.notDone > 0 || repair.notRecorded ? kExitStepsLeft : kExitOk;
 }
 
 }  // namespace

@@ -150,11 +150,13 @@ int RunDeleteCommand(CliContext& ctx, const Args& args) {
   }
   if (int status = SelectRows(ctx, model, indices); status >= 0) return status;
 
+  int notDeleted = 0;
   const bool deleted = ctx.Engine().sourceKind == SourceKind::Device
                            ? DeleteSelectedDeviceObjects(model, DefaultPortableDeviceBackend())
-                           : DeleteSelectedFiles(model, list.Flag("permanent"));
+                           : DeleteSelectedFiles(model, list.Flag("permanent"), &notDeleted);
   if (ctx.Prompts().Refused()) return ctx.Refuse(ctx.Prompts().Refusal());
-  return deleted ? kExitOk : kExitRefused;
+  if (!deleted) return kExitRefused;
+  return notDeleted > 0 ? kExitRowsFailed : kExitOk;
 }
 
 }  // namespace lx::cli

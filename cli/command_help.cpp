@@ -72,6 +72,7 @@ const std::map<std::string, std::string>& Helps() {
       {"delete", ListHelp("Usage: lorvexandrin-cli delete --select I,J,... [--yes] [--permanent] [OPTIONS] DIR\n"
                           "Moves the selected rows' files to the Trash after the confirmation (--yes\n"
                           "answers it); --permanent (or the setting DeleteToTrash 0) deletes them for good.\n"
+                          "A photo's companions go with it. Exit 3 when a file could not be deleted.\n"
                           "The list options select and sort the rows the indices name.\n")},
       {"details", TableHelp("Usage: lorvexandrin-cli details FILE\n"
                             "The photo-details grid: group, property, value, description.\n")},
@@ -98,9 +99,11 @@ const std::map<std::string, std::string>& Helps() {
                             "type, source folder, files done, state (done, undone, interrupted).\n")},
       {"undo", TableHelp("Usage: lorvexandrin-cli undo [RUN]\n"
                          "Takes back the last rename run, or the run named (see history): every file\n"
-                         "back under its old name, the copies the run made removed while unchanged.\n"
-                         "A file changed since the run is left as it is and named (exit 3).\n"
-                         "The picture counter is not set back.\n",
+                         "back under its old name, the copies the run made removed while unchanged and\n"
+                         "only once their source is back in place. A file changed since the run, or a\n"
+                         "copy whose source cannot come back, is left as it is and named (exit 3).\n"
+                         "An undo cut short is finished by the next one. The picture counter is not set\n"
+                         "back.\n",
                          false)},
       {"recover", TableHelp("Usage: lorvexandrin-cli recover [--undo]\n"
                             "Finishes the rename runs a crash interrupted (the steps they had started),\n"

@@ -6,6 +6,8 @@
 //
 // The command-line program turns it on from LX_FAULT_INJECT="N:ERRNO" (for
 // instance "3:EIO" or "2:ENOSPC"; N = 0 only counts), read once at start.
+// "N:KILL" kills the process with SIGKILL just before call N instead, so that
+// a test can stop a child at every point of its work.
 #pragma once
 
 #include <atomic>
@@ -13,8 +15,12 @@
 
 namespace lx {
 
-// Fails call number failAt (1 for the first; 0 fails none) with error, and
-// counts the calls from now on. Only one call ever fails.
+// The error that stands for "kill the process here" (SIGKILL).
+inline constexpr int kFaultKill = -1;
+
+// Fails call number failAt (1 for the first; 0 fails none) with error (or
+// kills the process there, kFaultKill), and counts the calls from now on.
+// Only one call ever fails.
 void StartFaultInjection(long failAt, int error);
 
 // Off again; the count stays readable.
@@ -26,8 +32,8 @@ long FaultInjectionCalls();
 // True when the call chosen to fail was reached (and failed).
 bool FaultInjected();
 
-// Reads "N:ERRNO" (an errno name such as EIO, or its number); false when the
-// text is not one.
+// Reads "N:ERRNO" (an errno name such as EIO, or its number) or "N:KILL";
+// false when the text is not one.
 bool ParseFaultInjection(const std::string& text, long& failAt, int& error);
 
 // Starts from the LX_FAULT_INJECT environment variable when it is set and

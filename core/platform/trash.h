@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/file_ops.h"
+
 namespace lx {
 
 // Moves path to the Trash; 0 on success, else an errno-like code with the
@@ -12,9 +14,15 @@ namespace lx {
 int MoveToTrash(const std::string& path, std::string& message);
 
 // Moves a trashed file back to originalPath (never over a file there) and
-// drops its trash record. The file is found by its device and inode in the
-// home trash and in the trash of originalPath's volume, since a move to the
-// Trash keeps both. 0, ENOENT when it is no longer in the Trash, or the errno.
-int RestoreFromTrash(unsigned long long device, unsigned long long inode, const std::string& originalPath);
+// drops its trash record. The file is looked for in the home trash and in the
+// trash of originalPath's volume; a move to the Trash keeps its device, inode,
+// size and modification time, and its record names originalPath. All of them
+// must match: once the Trash is emptied, another file may reuse the inode.
+// 0, ENOENT when it is no longer in the Trash, or the errno.
+int RestoreFromTrash(const FileIdentity& identity, const std::string& originalPath);
+
+// Removes the trash record left for originalPath when its file is no longer
+// in the Trash (a restore cut short between the move and the removal).
+void DropOrphanTrashRecords(const std::string& originalPath);
 
 }  // namespace lx

@@ -6,14 +6,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "base/log.h"
 #include "engine/engine.h"
 #include "platform/file_ops.h"
 #include "platform/paths.h"
-#include "platform/system_error.h"
 #include "platform/text.h"
-#include "platform/ticks.h"
-#include "platform/trash.h"
 #include "rename/name_check.h"
 #include "rename/source_folder.h"
 
@@ -258,26 +254,6 @@ void CheckCompanionGroups(std::vector<RenameListRow>& rows, int renameType, cons
       row.comments += row.groupBlock;
     }
     row.comments += CompanionCountText(row.companions.size());
-  }
-}
-
-void DeleteCompanionFiles(const RenameListRow& row, bool toTrash) {
-  const std::string folder = FolderOf(row);
-  for (const CompanionFile& companion : row.companions) {
-    const std::string path = folder + companion.name;
-    std::string reason;
-    const auto t0 = TickCountUs();
-    const int error = toTrash ? MoveToTrash(path, reason) : DeleteFile(path);
-    const auto elapsed = TickCountUs() - t0;
-    LogFormat("Request to Delete File %s ", path.c_str());
-    if (error == 0 && toTrash)
-      LogFormat("File %s Moved to the Trash in %d \xC2\xB5sec. ", companion.name.c_str(), static_cast<int>(elapsed));
-    else if (error == 0)
-      LogFormat("File %s Deleted Successfully in %d \xC2\xB5sec. ", companion.name.c_str(), static_cast<int>(elapsed));
-    else if (!reason.empty())
-      LogFormat("Error Moving File %s to the Trash - %s", companion.name.c_str(), reason.c_str());
-    else
-      LogFormat("Error Deleting File %s%s", companion.name.c_str(), FormatSystemError(error).c_str());
   }
 }
 

@@ -48,10 +48,6 @@ std::string CompanionNewName(const CRenameFileData& primary, const std::string& 
 // row or group of the run takes it too.
 void CheckCompanionGroups(std::vector<RenameListRow>& rows, int renameType, const std::string& renamePath);
 
-// Deletes a row's companion files as its file was deleted (to the Trash or
-// for good), one log line each in the photo's words.
-void DeleteCompanionFiles(const RenameListRow& row, bool toTrash);
-
 // The rows a deletion of the selected rows takes, in ascending order: each
 // selected row, a selected member's primary, and the listed members of every
 // primary taken.

@@ -1,11 +1,14 @@
 #include "rename/delete_files.h"
 
+#include <cerrno>
+
 #include "base/log.h"
 #include "base/prompts.h"
 #include "base/rich_text.h"
 #include "base/version.h"
 #include "engine/engine.h"
 #include "platform/file_ops.h"
+#include "platform/paths.h"
 #include "platform/system_error.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
@@ -32,24 +35,25 @@ std::string BuildDeleteRequest(const std::vector<std::string>& fileNames, const 
   return body;
 }
 
-bool DeleteListedFile(RenameListModel& list, int index, bool toTrash, RunJournal* journal) {
-  RenameListRow* row = list.Row(index);
-  if (!row) return false;
-  const std::string path = row->data.FilePath;
-  const std::string name = row->data.FileName;
+namespace {
+
+// Deletes one file of a row, its photo's or a companion's, journaled first; 0
+// or the errno. name is the file as the log names it.
+int DeleteOneFile(const std::string& path, const std::string& name, bool toTrash, RunJournal* journal) {
   int seq = 0;
   if (journal) {
     // On disk before the file goes: undo must know where to look for it.
     seq = journal->Intent(toTrash ? kStepTrash : kStepErase, path, {}, -1, {}, true);
     if (seq < 0) {
+      const int error = errno != 0 ? errno : EIO;
       LogFormat("Unable to Write the Rename Journal %s%s ... File %s Not Deleted !!!", journal->File().c_str(),
-                FormatSystemError(errno).c_str(), path.c_str());
-      return false;
+                FormatSystemError(error).c_str(), path.c_str());
+      return error;
     }
   }
   const auto t0 = TickCountUs();
   std::string reason;
-  int error = toTrash ? MoveToTrash(path, reason) : DeleteFile(path);
+  const int error = toTrash ? MoveToTrash(path, reason) : DeleteFile(path);
   const auto elapsed = TickCountUs() - t0;
   if (journal) {
     if (error == 0)
@@ -66,13 +70,30 @@ bool DeleteListedFile(RenameListModel& list, int index, bool toTrash, RunJournal
     LogFormat("Error Moving File %s to the Trash - %s", name.c_str(), reason.c_str());
   else
     LogFormat("Error Deleting File %s%s", name.c_str(), FormatSystemError(error).c_str());
-  // The companions go with their photo, and only when the photo went.
-  if (error == 0) DeleteCompanionFiles(*row, toTrash);
-  list.DeleteRow(index);
-  return error == 0;
+  return error;
 }
 
-bool DeleteSelectedFiles(RenameListModel& list, bool permanent) {
+}  // namespace
+
+int DeleteListedFile(RenameListModel& list, int index, bool toTrash, RunJournal* journal) {
+  RenameListRow* row = list.Row(index);
+  if (!row) return 0;
+  int notDeleted = 0;
+  if (DeleteOneFile(row->data.FilePath, row->data.FileName, toTrash, journal) == 0) {
+    // The companions go with their photo, and only when the photo went; each
+    // has its own journal step, so that undo brings the whole group back.
+    const std::string folder = SplitPath(row->data.FilePath).dir;
+    for (const CompanionFile& companion : row->companions)
+      notDeleted += DeleteOneFile(folder + companion.name, companion.name, toTrash, journal) != 0;
+  } else {
+    notDeleted = 1;  // its companions stay with it
+  }
+  list.DeleteRow(index);
+  return notDeleted;
+}
+
+bool DeleteSelectedFiles(RenameListModel& list, bool permanent, int* notDeleted) {
+  if (notDeleted) *notDeleted = 0;
   // A group goes as a whole: a selected member stands for its photo, whose
   // companions (and their rows) go with it.
   const std::vector<int> selected = DeletionRows(list.Rows(), list.SelectedRows());
@@ -103,14 +124,17 @@ bool DeleteSelectedFiles(RenameListModel& list, bool permanent) {
     return false;
   }
   if (list.stopWatch) list.stopWatch();
+  int failed = 0;
   for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
     // A member's file is deleted with its photo's: only its row goes here.
     if (!list.Row(*it)->companionOf.empty())
       list.DeleteRow(*it);
     else
-      DeleteListedFile(list, *it, toTrash, &journal);
+      failed += DeleteListedFile(list, *it, toTrash, &journal);
   }
   journal.Finish();
+  if (failed > 0) LogFormat("%d File%sNot Deleted: See the Error Lines Above ...", failed, PluralS(failed));
+  if (notDeleted) *notDeleted = failed;
   if (list.startWatch) list.startWatch();
   return true;
 }

@@ -15,9 +15,10 @@
 #include "platform/run_lock.h"
 #include "platform/system_error.h"
 #include "platform/text.h"
-#include "platform/trash.h"
 #include "rename/device_run_steps.h"
+#include "rename/journal_marks.h"
 #include "rename/run_journal.h"
+#include "rename/undo_steps.h"
 #include "storage/picture_counter.h"
 
 namespace lx {
@@ -104,77 +105,6 @@ void RemovePartials(const JournalRun& run) {
   for (const std::string& folder : folders)
     for (const std::string& stale : RemoveStalePartials(folder))
       LogFormat("Partial Copy '%s' Left by an Interrupted Run Removed", stale.c_str());
-}
-
-// Takes one done step back; true when it is.
-bool UndoStep(const JournalRun& run, const JournalStep& step) {
-  FileIdentity now;
-  const bool there = IdentityOfPath(step.to, now);
-  if (step.op == kStepRename || step.op == kStepPark) {
-    if (!there || !SameFile(now, step.after)) {
-      LogFormat("File '%s' Not Renamed Back as '%s': it %s Since the Run ... Left as it is", step.to.c_str(),
-                step.from.c_str(), there ? "Changed" : "Moved");
-      return false;
-    }
-    if (int error = RenameNoReplace(step.to, step.from); error != 0) {
-      LogFormat("Error Renaming File %s Back to %s%s", step.to.c_str(), step.from.c_str(),
-                FormatSystemError(error).c_str());
-      return false;
-    }
-    if (step.before.mtimeSec != step.after.mtimeSec || step.before.mtimeNsec != step.after.mtimeNsec)
-      SetModificationTime(step.from, step.before.mtimeSec, step.before.mtimeNsec);
-    LogFormat("File '%s' Renamed Back as '%s'", step.to.c_str(), step.from.c_str());
-    return true;
-  }
-  if (step.op == kStepCopy) {
-    if (!there) return true;  // nothing of the run is left to remove
-    if (!SameFile(now, step.after)) {
-      LogFormat("File '%s' Made by the Run Kept: it Changed Since ... Left as it is", step.to.c_str());
-      return false;
-    }
-    if (int error = DeleteFileIfSame(step.to, step.after); error != 0) {
-      LogFormat("Error Removing File %s Made by the Run%s", step.to.c_str(), FormatSystemError(error).c_str());
-      return false;
-    }
-    LogFormat("File '%s' Made by the Run Removed", step.to.c_str());
-    return true;
-  }
-  if (step.op == kStepTrash) {
-    if (IdentityOfPath(step.from, now)) {
-      LogFormat("File '%s' Not Restored from the Trash: its Name is Taken ... Left in the Trash", step.from.c_str());
-      return false;
-    }
-    if (int error = RestoreFromTrash(step.before.device, step.before.inode, step.from); error != 0) {
-      if (error == ENOENT)
-        LogFormat("File '%s' Not Restored: it is No Longer in the Trash", step.from.c_str());
-      else
-        LogFormat("Error Restoring File %s from the Trash%s", step.from.c_str(), FormatSystemError(error).c_str());
-      return false;
-    }
-    LogFormat("File '%s' Restored from the Trash", step.from.c_str());
-    return true;
-  }
-  if (step.op == kStepErase) {
-    LogFormat("File '%s' Not Restored: it was Deleted Permanently, Not Moved to the Trash", step.from.c_str());
-    return false;
-  }
-  if (step.op == kStepDelete) {
-    // The deleted source comes back from its copy, byte for byte, with its own time.
-    const JournalStep* copy = CopyOf(run, step);
-    if (!copy || !there || !SameFile(now, copy->after)) {
-      LogFormat("File '%s' Not Restored: its Copy '%s' Changed Since the Run ... Left as it is", step.from.c_str(),
-                step.to.c_str());
-      return false;
-    }
-    if (int error = CopyFileNoReplace(step.to, step.from, true); error != 0) {
-      LogFormat("Error Copying File %s to %s%s", step.to.c_str(), step.from.c_str(), FormatSystemError(error).c_str());
-      return false;
-    }
-    SetModificationTime(step.from, step.before.mtimeSec, step.before.mtimeNsec);
-    LogFormat("File '%s' Restored from '%s'", step.from.c_str(), step.to.c_str());
-    return true;
-  }
-  return true;
 }
 
 // Completes one started step; true when it is done now.
@@ -290,15 +220,28 @@ void BringCounterUp(SettingsStore& settings, const JournalRun& run) {
 JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBackend* backend) {
   JournalRepair repair;
   JournalRun run;
+  // The folders come from the header; the steps are read only under their
+  // lock, so that an undo that waited for another sees what that one did.
+  if (!ReadJournalHeader(journalFile, run.header)) {
+    ReadForRepair(journalFile, run, repair);  // says why, and marks it unreadable
+    return repair;
+  }
+  RunLock lock;
+  if (LockFolders(run, lock) != 0) {
+    repair.busy = true;
+    return repair;
+  }
   if (!ReadForRepair(journalFile, run, repair)) return repair;
   if (run.undone) {
     LogFormat("Run %s was Already Undone ... Nothing Done", run.header.runId.c_str());
     repair.alreadyUndone = true;
     return repair;
   }
-  RunLock lock;
-  if (LockFolders(run, lock) != 0) {
-    repair.busy = true;
+  JournalMarks marks;
+  if (int error = marks.Open(journalFile); error != 0) {
+    LogFormat("Unable to Write the Rename Journal %s%s ... Nothing Done !!!", journalFile.c_str(),
+              FormatSystemError(error).c_str());
+    repair.journalUnwritable = true;
     return repair;
   }
   DeviceRunFolder deviceFolder;
@@ -313,19 +256,33 @@ JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBacke
   RemovePartials(run);
   for (auto it = run.steps.rbegin(); it != run.steps.rend(); ++it) {
     if (!it->done || it->undone) continue;
+    if (repair.notRecorded) {  // stopped: the rest is left as it is
+      ++repair.notDone;
+      continue;
+    }
     const bool takenBack = it->op == kStepDeviceRename
                                ? UndoDeviceStep(backend ? *backend : DefaultPortableDeviceBackend(), deviceFolder, *it)
-                               : UndoStep(run, *it);
-    if (takenBack) {
-      AppendJournalRecord(journalFile, StrFormat("U\t%d", it->seq));
-      ++repair.done;
-    } else {
+                               : UndoFileStep(run, *it);
+    if (!takenBack) {
       ++repair.notDone;
+      continue;
     }
+    ++repair.done;
+    if (int error = marks.Undone(it->seq); error != 0) {
+      // What was taken back is found taken back by the next undo.
+      LogFormat("Unable to Write the Rename Journal %s%s ... Undo Stopped !!!", journalFile.c_str(),
+                FormatSystemError(error).c_str());
+      repair.notRecorded = true;
+      continue;
+    }
+    it->undone = true;
   }
-  if (repair.notDone == 0) {
-    if (!run.finished) AppendJournalRecord(journalFile, "E");
-    AppendJournalRecord(journalFile, "X");
+  if (repair.notDone == 0 && !repair.notRecorded) {
+    if (int error = marks.Finish(!run.finished); error != 0) {
+      LogFormat("Unable to Write the Rename Journal %s%s ... the Run is Not Marked Undone !!!", journalFile.c_str(),
+                FormatSystemError(error).c_str());
+      repair.notRecorded = true;
+    }
   }
   LogFormat("%d Step%sTaken Back, %d Step%sLeft as they are", repair.done, PluralS(repair.done), repair.notDone,
             PluralS(repair.notDone));

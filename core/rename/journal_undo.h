@@ -18,9 +18,11 @@ struct JournalRepair {
   int done = 0;     // steps taken back (undo) or completed (finish)
   int notDone = 0;  // steps that could not be; each has its log line
   bool alreadyUndone = false;
-  bool busy = false;           // another run holds the folders; nothing done
-  bool unreadable = false;     // the journal could not be read; nothing done
-  bool deviceMissing = false;  // the device of a device run is not connected; nothing done
+  bool busy = false;               // another run holds the folders; nothing done
+  bool unreadable = false;         // the journal could not be read; nothing done
+  bool deviceMissing = false;      // the device of a device run is not connected; nothing done
+  bool journalUnwritable = false;  // undo: the journal cannot be written; nothing done
+  bool notRecorded = false;        // undo: the journal could not record all that was done
 };
 
 // Takes back the run of this journal (finished or interrupted). A device

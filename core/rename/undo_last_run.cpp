@@ -53,8 +53,10 @@ std::string BuildUndoRequest(const JournalRun& run) {
   body += StrFormat("\\par\\par Renaming Mask: {\\b %s} ", RtfEscape(run.header.mask).c_str());
   body += StrFormat("\\par\\par Number of Files Renamed: {\\b %d} ", files);
   body +=
-      "\\par\\par Every File Goes Back Under its Old Name, and the Copies the Rename Made are Removed. A File Changed "
-      "or Renamed Since is Left as it is and Named in the Log. ";
+      "\\par\\par Every File Goes Back Under its Old Name, and the Copies the Rename Made are Removed Once their "
+      "Source is Back in Place. A File Changed or Renamed Since, or a Copy whose Source Cannot Come Back, is Left as "
+      "it "
+      "is and Named in the Log. ";
   body +=
       "\\par\\par The Picture Counter is Not Set Back: Numbers Already Used are Not Given Again, which Leaves a Gap. ";
   body += StrFormat("\\par \\par {\\f1 \\b Please Confirm that you want to Undo the Rename of %s} \\par\\par\\par}",
@@ -76,13 +78,16 @@ bool UndoLastRename(RenameListModel& list) {
   if (list.stopWatch) list.stopWatch();
   const JournalRepair repair = UndoJournalRun(run.file);
   if (list.startWatch) list.startWatch();
-  if (repair.busy || repair.unreadable || repair.deviceMissing)
+  if (repair.busy || repair.unreadable || repair.deviceMissing || repair.journalUnwritable)
     prompts.ShowWarning("The Last Rename Could Not be Taken Back ... See the Log for the Reason !!!", kAppTitle);
   else if (repair.notDone > 0)
     prompts.ShowWarning(
         StrFormat("%d Step%sof the Last Rename Could Not be Taken Back ... Each is Named in the Log !!!",
                   repair.notDone, PluralS(repair.notDone)),
         kAppTitle);
+  else if (repair.notRecorded)
+    prompts.ShowWarning("The Last Rename was Taken Back but the Rename Journal Could Not Record it ... See the Log !!!",
+                        kAppTitle);
   return true;
 }
 

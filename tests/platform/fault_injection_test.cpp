@@ -44,10 +44,10 @@ TEST(FaultInjection, ReadsNumberAndErrno) {
     long failAt;
     int error;
   };
-  for (const Case& c :
-       {Case{"3:EIO", true, 3, EIO}, Case{"12:ENOSPC", true, 12, ENOSPC}, Case{"0:EINTR", true, 0, EINTR},
-        Case{"4:28", true, 4, 28}, Case{"EIO", false, 0, 0}, Case{":EIO", false, 0, 0}, Case{"-1:EIO", false, 0, 0},
-        Case{"2:EWHAT", false, 0, 0}, Case{"2x:EIO", false, 0, 0}, Case{"2:", false, 0, 0}}) {
+  for (const Case& c : {Case{"3:EIO", true, 3, EIO}, Case{"12:ENOSPC", true, 12, ENOSPC},
+                        Case{"0:EINTR", true, 0, EINTR}, Case{"4:28", true, 4, 28}, Case{"5:KILL", true, 5, kFaultKill},
+                        Case{"EIO", false, 0, 0}, Case{":EIO", false, 0, 0}, Case{"-1:EIO", false, 0, 0},
+                        Case{"2:EWHAT", false, 0, 0}, Case{"2x:EIO", false, 0, 0}, Case{"2:", false, 0, 0}}) {
     long failAt = -7;
     int error = -7;
     EXPECT_EQ(ParseFaultInjection(c.text, failAt, error), c.valid) << c.text;

@@ -223,7 +223,8 @@ TEST_F(RenameRunTest, DeletionGoesFromTheLastSelectedRowToTheFirst) {
   ASSERT_EQ(list.RowCount(), 1);
   EXPECT_EQ(list.Row(0)->data.FileName, "c.jpg");
   const auto texts = log.Texts();
-  ASSERT_EQ(texts.size(), 6u);
+  ASSERT_EQ(texts.size(), 7u);
+  EXPECT_EQ(texts[6], "1 File Not Deleted: See the Error Lines Above ...");
   EXPECT_EQ(texts[0], "Request to Delete File " + src + "d.jpg ");
   EXPECT_TRUE(StartsWith(texts[1], "File d.jpg Deleted Successfully in ")) << texts[1];
   EXPECT_TRUE(EndsWith(texts[1], " \xC2\xB5sec. ")) << texts[1];
