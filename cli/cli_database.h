@@ -25,6 +25,10 @@ class CliDatabase {
   bool Ready() const { return ready_; }
   const std::string& Path() const { return sqlite_.DatabasePath(); }
 
+  // The refusal of a command the database could not serve: it names the
+  // lock when another program held the database too long.
+  std::string Unavailable() const;
+
   CSQLite& Sql() { return sqlite_; }
   LorvexandrinDatabase& Database() { return database_; }
   MaskStore& Masks() { return masks_; }

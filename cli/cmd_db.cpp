@@ -20,8 +20,6 @@ namespace lx::cli {
 
 namespace {
 
-const char* const kNoDatabase = "Quorin Lorvexandrin Database is Not Available ... See the Log for the Reason !!!";
-
 // Parses the words after the sub-command; returns false after a usage message.
 bool ParseArgs(CliContext& ctx, const Args& args, const std::set<std::string>& values,
                const std::set<std::string>& flags, ArgList& list, int& exitCode) {
@@ -92,11 +90,11 @@ int RunDbCommand(CliContext& ctx, const Args& args) {
   if (args.size() != 1 || (args[0] != "info" && args[0] != "path")) return ctx.Usage("db info | path");
   CliDatabase db(ctx);
   if (args[0] == "path") {
-    if (db.Path().empty()) return ctx.Refuse(kNoDatabase);
+    if (db.Path().empty()) return ctx.Refuse(db.Unavailable());
     ctx.Out() << db.Path() << '\n';
-    return db.Ready() ? kExitOk : ctx.Refuse(kNoDatabase);
+    return db.Ready() ? kExitOk : ctx.Refuse(db.Unavailable());
   }
-  if (!db.Ready()) return ctx.Refuse(kNoDatabase);
+  if (!db.Ready()) return ctx.Refuse(db.Unavailable());
   std::string text = RtfToPlainText(db.Database().DatabaseInfoText());
   ctx.Out() << text;
   if (!text.empty() && text.back() != '\n') ctx.Out() << '\n';
@@ -118,9 +116,9 @@ int RunKeywordsCommand(CliContext& ctx, const Args& args) {
     int sortIndex = SortIndex(list.Value("sort"), {"id", "keyword", "abbreviation"});
     if (!pos.empty() || sortIndex < 0) return ctx.Usage(usage);
     CliDatabase db(ctx);
-    if (!db.Ready()) return ctx.Refuse(kNoDatabase);
+    if (!db.Ready()) return ctx.Refuse(db.Unavailable());
     SqlTable table;
-    if (KeywordStore(db.Sql()).FillKeywordList(table, sortIndex) < 0) return ctx.Refuse(kNoDatabase);
+    if (KeywordStore(db.Sql()).FillKeywordList(table, sortIndex) < 0) return ctx.Refuse(db.Unavailable());
     PrintTable(ctx, table, list,
                {{"Keyword Id", "keyword_id"}, {"Keyword", "keyword"}, {"Abbr. Keyword", "abbreviation"}});
     return kExitOk;
@@ -128,7 +126,7 @@ int RunKeywordsCommand(CliContext& ctx, const Args& args) {
   if (sub == "add") {
     if (pos.size() != 2) return ctx.Usage(usage);
     CliDatabase db(ctx);
-    if (!db.Ready()) return ctx.Refuse(kNoDatabase);
+    if (!db.Ready()) return ctx.Refuse(db.Unavailable());
     KeywordStore store(db.Sql());
     int id = -1;
     switch (store.AddKeyword(pos[0], pos[1], &id)) {
@@ -150,7 +148,7 @@ int RunKeywordsCommand(CliContext& ctx, const Args& args) {
     int id = 0;
     if (!ParseId(pos[0], id)) return ctx.Usage("keyword id must be a whole number of 1 or more");
     CliDatabase db(ctx);
-    if (!db.Ready()) return ctx.Refuse(kNoDatabase);
+    if (!db.Ready()) return ctx.Refuse(db.Unavailable());
     KeywordStore store(db.Sql());
     if (KeywordStore::IsProtected(id))
       return ctx.Refuse(StrFormat("Keyword %d is Protected: Keywords 1 and 2 can NOT be Modified NOR Deleted ...", id));
@@ -211,16 +209,16 @@ int RunTextsCommand(CliContext& ctx, const Args& args) {
     int sortIndex = SortIndex(list.Value("sort"), {"id", "text", "date"});
     if (!pos.empty() || sortIndex < 0) return ctx.Usage(usage);
     CliDatabase db(ctx);
-    if (!db.Ready()) return ctx.Refuse(kNoDatabase);
+    if (!db.Ready()) return ctx.Refuse(db.Unavailable());
     SqlTable table;
-    if (TypedTextStore(db.Sql()).FillHistory(table, sortIndex) < 0) return ctx.Refuse(kNoDatabase);
+    if (TypedTextStore(db.Sql()).FillHistory(table, sortIndex) < 0) return ctx.Refuse(db.Unavailable());
     PrintTable(ctx, table, list, {{"Text Id", "text_id"}, {"Text Entry", "text"}, {"Date & Time", "date"}}, 2);
     return kExitOk;
   }
   if (sub == "add" || sub == "delete") {
     if (pos.size() != 1) return ctx.Usage(usage);
     CliDatabase db(ctx);
-    if (!db.Ready()) return ctx.Refuse(kNoDatabase);
+    if (!db.Ready()) return ctx.Refuse(db.Unavailable());
     TypedTextStore store(db.Sql());
     if (sub == "add") {
       if (!IsConfirmableTypedText(pos[0])) return ctx.Refuse("The Text can NOT be Empty NOR a Placeholder Text ...");
@@ -229,7 +227,7 @@ int RunTextsCommand(CliContext& ctx, const Args& args) {
       return kExitOk;
     }
     int count = store.CountText(pos[0]);
-    if (count < 0) return ctx.Refuse(kNoDatabase);
+    if (count < 0) return ctx.Refuse(db.Unavailable());
     if (count == 0) return ctx.Refuse(StrFormat("Text '%s' Not Found in Database ...", pos[0].c_str()));
     if (store.DeleteText(pos[0]) != kSqlExecuted)
       return ctx.Refuse("Unable to Delete the Text ... See the Log for the Reason !!!");
@@ -253,9 +251,9 @@ int RunMasksCommand(CliContext& ctx, const Args& args) {
   if (sub == "list") {
     if (!pos.empty()) return ctx.Usage(usage);
     CliDatabase db(ctx);
-    if (!db.Ready()) return ctx.Refuse(kNoDatabase);
+    if (!db.Ready()) return ctx.Refuse(db.Unavailable());
     SqlTable table;
-    if (db.Masks().ListMasks(table) < 0) return ctx.Refuse(kNoDatabase);
+    if (db.Masks().ListMasks(table) < 0) return ctx.Refuse(db.Unavailable());
     PrintTable(ctx, table, list,
                {{"Mask Id", "mask_id"}, {"Renaming Mask Format", "mask"}, {"Mask Description", "description"}});
     return kExitOk;
@@ -264,7 +262,7 @@ int RunMasksCommand(CliContext& ctx, const Args& args) {
     if (pos.size() != 2) return ctx.Usage(usage);
     if (std::string refusal = CheckMaskText(pos[0]); !refusal.empty()) return ctx.Refuse(refusal);
     CliDatabase db(ctx);
-    if (!db.Ready()) return ctx.Refuse(kNoDatabase);
+    if (!db.Ready()) return ctx.Refuse(db.Unavailable());
     StoredMask stored = db.Masks().LookupMask(pos[0]);
     int id = -1;
     if (stored.id > 0 && stored.status == 1) {
@@ -285,7 +283,7 @@ int RunMasksCommand(CliContext& ctx, const Args& args) {
     if (!ParseId(pos[0], id)) return ctx.Usage("mask id must be a whole number of 1 or more");
     if (id <= kStandardMaskCount) return ctx.Refuse(StrFormat(standardRefusal, id));
     CliDatabase db(ctx);
-    if (!db.Ready()) return ctx.Refuse(kNoDatabase);
+    if (!db.Ready()) return ctx.Refuse(db.Unavailable());
     std::vector<int> ids = db.Masks().ActiveMaskIds();
     auto it = std::find(ids.begin(), ids.end(), id);
     if (it == ids.end()) return ctx.Refuse(StrFormat("No Renaming Mask with Id %d in Database ...", id));
@@ -325,8 +323,8 @@ int RunCounterCommand(CliContext& ctx, const Args& args) {
   }
   if (args.size() == 2 && args[0] == "set") {
     long long value = 0;
-    if (!ParseInt(args[1], 0, 2147483647, value))
-      return ctx.Usage("the picture counter is a whole number from 0 to 2147483647");
+    if (!ParseInt(args[1], 0, kMaxPictureCounter, value))
+      return ctx.Usage(StrFormat("the picture counter is a whole number from 0 to %u", kMaxPictureCounter));
     SetPictureCounter(ctx.Settings(), static_cast<std::uint32_t>(value));
     return kExitOk;
   }

@@ -4,7 +4,6 @@
 #include "arguments.h"
 #include "commands.h"
 #include "platform/text.h"
-#include "rename/duplicate_names.h"
 #include "storage/setting_ranges.h"
 #include "storage/settings_catalogue.h"
 #include "table_writer.h"
@@ -108,22 +107,17 @@ int RunSettingsCommand(CliContext& ctx, const Args& args) {
     if (!def)
       return ctx.Refuse(
           StrFormat("Unknown Setting '%s' ... Use 'settings list' to See All Settings", words[1].c_str()));
+    const std::string refusal = StrFormat("Invalid Value '%s' for Setting '%s': %s is Expected !!!", words[2].c_str(),
+                                          def->name, ExpectedValueText(def->name).c_str());
     if (def->type == SettingType::Number) {
       std::uint32_t value = 0;
       long long signedValue = 0;
       if (SettingIsSigned(def->name)) {
-        if (!ParseInt(Trim(words[2]), -0x80000000ll, 0x7FFFFFFFll, signedValue))
-          return ctx.Refuse(StrFormat(
-              "Invalid Value '%s' for Setting '%s': a Whole Number from -2147483648 to 2147483647 is Expected !!!",
-              words[2].c_str(), def->name));
+        if (!ParseInt(Trim(words[2]), -0x80000000ll, 0x7FFFFFFFll, signedValue)) return ctx.Refuse(refusal);
         value = static_cast<std::uint32_t>(static_cast<std::int32_t>(signedValue));
-      } else if (!ParseNumberValue(words[2], value))
-        return ctx.Refuse(
-            StrFormat("Invalid Value '%s' for Setting '%s': a Whole Number from 0 to 4294967295 is Expected !!!",
-                      words[2].c_str(), def->name));
-      if (auto range = SettingRange(def->name); range && (value < range->min || value > range->max))
-        return ctx.Refuse(StrFormat("Invalid Value '%s' for Setting '%s': a Whole Number from %u to %u is Expected !!!",
-                                    words[2].c_str(), def->name, range->min, range->max));
+      } else if (!ParseNumberValue(words[2], value) || !NumberAllowed(def->name, value)) {
+        return ctx.Refuse(refusal);
+      }
       if (ctx.Settings().SetNumber(def->name, value) != kRegSuccess)
         return ctx.Refuse(
             StrFormat("Unable to Write Setting '%s' in %s !!!", def->name, ctx.Settings().RootFolder().c_str()));
@@ -132,13 +126,7 @@ int RunSettingsCommand(CliContext& ctx, const Args& args) {
     if (words[2].size() > kRegMaxTextLength)
       return ctx.Refuse(StrFormat("Value of Setting '%s' is Too Long: %zu Characters, at Most %zu are Kept !!!",
                                   def->name, words[2].size(), kRegMaxTextLength));
-    const std::string name = def->name;
-    if ((name == setting::kDuplicateSuffix.name || name == setting::kSuffixMask.name) &&
-        DuplicateSuffixIndex(words[2]) < 0)
-      return ctx.Refuse(
-          StrFormat("Invalid Suffix Mask '%s' for Setting '%s': One of the 15 Suffix Masks is Expected "
-                    "(such as -%%03d) !!!",
-                    words[2].c_str(), def->name));
+    if (!TextAllowed(def->name, words[2])) return ctx.Refuse(refusal);
     if (ctx.Settings().SetText(def->name, words[2]) != kRegSuccess)
       return ctx.Refuse(
           StrFormat("Unable to Write Setting '%s' in %s !!!", def->name, ctx.Settings().RootFolder().c_str()));

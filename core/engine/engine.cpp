@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "photo/suffix_masks.h"
 #include "platform/paths.h"
 #include "storage/picture_counter.h"
 #include "storage/settings_store.h"
@@ -24,6 +25,7 @@ void CLorvexandrinEngine::LoadEngineSettings(bool logFilter) {
     renamePath = HomeFolder();
   }
   suffixMask = settings_.GetText(setting::kSuffixMask);
+  if (DuplicateSuffixIndex(suffixMask) < 0) suffixMask = kDefaultSuffixMask;  // a mask that numbers nothing
   showRenameOutline = settings_.GetNumber(setting::kShowRenameOutline) != 0;
   includeSubFolders = settings_.GetNumber(setting::kIncludeSubFolders) != 0;
   subFolderMaxDepth = static_cast<int>(settings_.GetNumber(setting::kSubFolderMaxDepth));

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "base/prompts.h"
 #include "base/version.h"
 #include "engine/engine.h"
+#include "photo/defaults.h"
 #include "platform/file_ops.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -19,33 +21,10 @@
 
 namespace lx {
 
-const std::vector<DuplicateSuffixEntry>& DuplicateSuffixMasks() {
-  static const std::vector<DuplicateSuffixEntry> masks = {
-      {"%d", "Simple Suffix Mask"},
-      {"-%d", "Simple Suffix Mask (with Dash Separator)"},
-      {" (%d)", "Simple Suffix Mask"},
-      {"%01d", "Suffix Mask with 1 digit"},
-      {"-%01d", "Suffix Mask with 1 digit (with Dash Separator)"},
-      {" (%01d)", "Suffix Mask with 1 digit (into Parenthesis)"},
-      {"%02d", "Suffix Mask with 2 digits (padded with 0)"},
-      {"-%02d", "Suffix Mask with 2 digits (padded with 0 and with Dash Separator)"},
-      {" (%02d)", "Suffix Mask with 2 digits (padded with 0 and into Parenthesis)"},
-      {"%03d", "Suffix Mask with 3 digits (padded with 0)"},
-      {"-%03d", "Suffix Mask with 3 digits (padded with 0 and with Dash Separator)"},
-      {" (%03d)", "Suffix Mask with 3 digits (padded with 0 and into Parenthesis)"},
-      {"%04d", "Suffix Mask with 4 digits (padded with 0)"},
-      {"-%04d", "Suffix Mask with 4 digits (padded with 0 and with Dash Separator)"},
-      {" (%04d)", "Suffix Mask with 4 digits (padded with 0 and into Parenthesis)"},
-  };
-  return masks;
-}
-
-int DuplicateSuffixIndex(const std::string& mask) {
-  const auto& masks = DuplicateSuffixMasks();
-  for (size_t i = 0; i < masks.size(); ++i)
-    if (mask == masks[i].mask) return static_cast<int>(i);
-  return -1;
-}
+namespace {
+// Each try is a name taken by a listed row or a file of the folder: far more than any folder holds.
+constexpr int kMaxSuffixTries = 100000;
+}  // namespace
 
 std::string FormatDuplicateSuffix(const std::string& mask, int n) {
   if (DuplicateSuffixIndex(mask) < 0) return {};
@@ -69,9 +48,11 @@ bool SetDuplicateSuffix(std::string& suffixMask, const std::string& mask, Prompt
   return true;
 }
 
-void MarkDuplicates(std::vector<RenameListRow>& rows, const std::string& suffixMask, bool suffixIncludesRoot,
+void MarkDuplicates(std::vector<RenameListRow>& rows, const std::string& suffixMaskIn, bool suffixIncludesRoot,
                     const std::function<bool(const std::string&)>& nameTaken) {
   for (auto& row : rows) row.comments.clear();
+  // A mask that numbers nothing would give every try the same name.
+  const std::string suffixMask = DuplicateSuffixIndex(suffixMaskIn) >= 0 ? suffixMaskIn : kDefaultSuffixMask;
 
   // Groups by the names as they were before any suffix, in list order, each
   // in its own folder. Hashing keeps this linear on big folders.
@@ -101,11 +82,21 @@ void MarkDuplicates(std::vector<RenameListRow>& rows, const std::string& suffixM
       RenameListRow& row = rows[group[g]];
       const PathParts parts = SplitPath(row.data.NewName);
       std::string candidate;
-      // The next number whose name no other row gives and no other file holds.
-      for (;; ++n) {
+      // The next number whose name no other row gives and no other file
+      // holds. Tries are bounded: past them the row keeps its plain name,
+      // which its rename then refuses as taken, never overwrites.
+      bool found = false;
+      for (int tries = 0; tries < kMaxSuffixTries && n < INT_MAX; ++tries, ++n) {
         candidate = parts.dir + parts.title + FormatDuplicateSuffix(suffixMask, n) + parts.ext;
         const std::string inFolder = row.subFolder + candidate;
-        if (!given.count(inFolder) && !(nameTaken && nameTaken(inFolder))) break;
+        if (!given.count(inFolder) && !(nameTaken && nameTaken(inFolder))) {
+          found = true;
+          break;
+        }
+      }
+      if (!found) {
+        LogFormat("No Free Suffix Number Found for File %s ... its Name is Left Unchanged", names[group[g]].c_str());
+        continue;
       }
       ++n;
       given.insert(row.subFolder + candidate);
@@ -142,28 +133,21 @@ void CheckTargetCollisions(std::vector<RenameListRow>& rows, int renameType, con
     }
     if (renameType == TargetRename || renameType == TargetRenameDelete) {
       // The same choice the copy makes: the name, else its " - Copy" form, else nothing.
-      const std::string path = target + row.subFolder + row.data.NewName;
-      if (!PathExists(path)) continue;
-      const std::string copy = FreeCopyName(path);
-      if (PathExists(copy)) {
-        refuse(StrFormat("'%s' and '%s' Already Exist ... File Will Not be Copied", row.data.NewName.c_str(),
-                         FileNameOf(copy).c_str()));
-      } else {
-        row.newNameText = FileNameOf(copy);
+      const CopyDestination copy = ChooseCopyDestination(target + row.subFolder + row.data.NewName, false);
+      if (!copy.problem.empty()) {
+        refuse(copy.problem);
+      } else if (copy.copyName) {
+        row.newNameText = FileNameOf(copy.path);
         note("Copy (File Already Exists)");
       }
       continue;
     }
     if (renameType == BackupRename) {
-      const std::string backup = target + row.subFolder + row.data.FileName;
-      if (PathExists(backup)) {
-        const std::string copy = FreeCopyName(backup);
-        if (PathExists(copy))
-          refuse(StrFormat("Backup '%s' and '%s' Already Exist ... File Will Not be Renamed", row.data.FileName.c_str(),
-                           FileNameOf(copy).c_str()));
-        else
-          note(StrFormat("Backup as '%s' (File Already Exists)", FileNameOf(copy).c_str()));
-      }
+      const CopyDestination copy = ChooseCopyDestination(target + row.subFolder + row.data.FileName, true);
+      if (!copy.problem.empty())
+        refuse(copy.problem);
+      else if (copy.copyName)
+        note(StrFormat("Backup as '%s' (File Already Exists)", FileNameOf(copy.path).c_str()));
     }
     if (row.data.NewName != row.data.FileName && !freed.count(row.subFolder + row.data.NewName) &&
         PathExists(source + row.subFolder + row.data.NewName))

@@ -7,21 +7,11 @@
 #include <vector>
 
 #include "photo/rename_list_row.h"
+#include "photo/suffix_masks.h"
 
 namespace lx {
 
 class Prompts;
-
-struct DuplicateSuffixEntry {
-  const char* mask;
-  const char* description;
-};
-
-// The 15 suffix masks in display order.
-const std::vector<DuplicateSuffixEntry>& DuplicateSuffixMasks();
-
-// The index of mask in the list, or -1 when it is not one of them (exact comparison).
-int DuplicateSuffixIndex(const std::string& mask);
 
 // The suffix for number n with one of the 15 masks ("-%03d", 7 -> "-007");
 // empty for any other mask.

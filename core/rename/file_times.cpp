@@ -34,16 +34,17 @@ bool UpdateFileTimeStatus(const std::string& path, const CRenameFileData& row, i
     return true;
   }
 
-  switch (mode) {
-    case FileTimeCreation:
-      LogFormat("Update Last Access Time of File '%s' as %s", path.c_str(), dateText.c_str());
-      break;
-    case FileTimeModification:
-      LogFormat("Update Modification Time of File '%s' as %s", path.c_str(), dateText.c_str());
-      break;
-    default:
-      LogFormat("Update Modification Time of File '%s' as %s", path.c_str(), dateText.c_str());
-      break;
+  // A file system keeps times within its own range (ext4: 1901 to 2446) and
+  // silently stores the nearest one it can: the log says what the file holds.
+  const bool modification = mode != FileTimeCreation;
+  const char* what = modification ? "Modification" : "Last Access";
+  FileTimes after;
+  if (ReadFileTimes(path, after) == 0 && (modification ? after.modification : after.access) != *when) {
+    const std::string stored = FormatDateText(modification ? after.modification : after.access);
+    LogFormat("Update %s Time of File '%s' as %s Instead of %s: its File System Cannot Store %s ...", what,
+              path.c_str(), stored.c_str(), dateText.c_str(), dateText.c_str());
+  } else {
+    LogFormat("Update %s Time of File '%s' as %s", what, path.c_str(), dateText.c_str());
   }
   if (mode == FileTimeCreation || mode == FileTimeAll) {
     // Linux keeps a birth time but offers no call to change it: say so rather than pretend.

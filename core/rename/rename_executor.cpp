@@ -44,6 +44,25 @@ std::string FreeCopyName(const std::string& path) {
   return JoinPath(parts);
 }
 
+CopyDestination ChooseCopyDestination(const std::string& path, bool backup) {
+  CopyDestination destination;
+  destination.path = FreeCopyName(path);
+  if (destination.path == path) return destination;
+  destination.copyName = true;
+  const std::string name = FileNameOf(path);
+  const std::string copy = FileNameOf(destination.path);
+  const char* what = backup ? "Backup " : "";
+  const char* outcome = backup ? "File Will Not be Renamed" : "File Will Not be Copied";
+  destination.bothTaken = PathExists(destination.path);
+  if (const std::string problem = NewNameProblem(copy); !problem.empty())
+    destination.problem = StrFormat("%s'%s' Already Exists and '%s' is Not a Valid File Name (%s) ... %s", what,
+                                    name.c_str(), copy.c_str(), problem.c_str(), outcome);
+  else if (destination.bothTaken)
+    destination.problem =
+        StrFormat("%s'%s' and '%s' Already Exist ... %s", what, name.c_str(), copy.c_str(), outcome);
+  return destination;
+}
+
 RenameExecutor::RenameExecutor(CLorvexandrinEngine& engine, Prompts& prompts, int fileTimeChange,
                                int filePathDisplayType)
     : engine_(engine), prompts_(prompts), fileTimeChange_(fileTimeChange), filePathDisplayType_(filePathDisplayType) {}
@@ -110,6 +129,12 @@ bool RenameExecutor::CheckNewName(RenameListRow& row) {
   return false;
 }
 
+void RenameExecutor::RefuseRow(RenameListRow& row, const std::string& text) {
+  LogFormat("File '%s': %s", row.data.FileName.c_str(), text.c_str());
+  prompts_.Beep();
+  FailRow(row, text);
+}
+
 void RenameExecutor::FailCopy(RenameListRow& row, const std::string& from, const std::string& to, int error) {
   LogFormat("Error Copying File %s to %s%s", from.c_str(), to.c_str(), FormatSystemError(error).c_str());
   prompts_.Beep();
@@ -118,7 +143,9 @@ void RenameExecutor::FailCopy(RenameListRow& row, const std::string& from, const
 
 bool RenameExecutor::SaveCounterOf(RenameListRow& row) {
   const int value = row.data.CounterValue;
-  if (value == -1 || value <= engine_.pictureCounter) return true;
+  if (value == -1) return true;
+  highestCounterUsed_ = std::max(highestCounterUsed_, value);
+  if (value <= engine_.pictureCounter) return true;
   const int status = engine_.Settings().SetNumber(setting::kPictureCounter, static_cast<std::uint32_t>(value));
   if (status == kRegSuccess) {
     engine_.pictureCounter = value;
@@ -195,7 +222,12 @@ void RenameExecutor::BackupRenameRow(RenameListRow& row, const std::string& sour
   if (!CheckNewName(row)) return;
   const std::string sourceFile = sourcePath + currentName;
   const std::string newSourceFile = sourcePath + row.data.NewName;
-  const std::string backupFile = FreeCopyName(renamePath + row.data.FileName);
+  const CopyDestination backup = ChooseCopyDestination(renamePath + row.data.FileName, true);
+  if (!backup.problem.empty() && !backup.bothTaken) {
+    RefuseRow(row, backup.problem);
+    return;
+  }
+  const std::string& backupFile = backup.path;
   const int copySeq = BeginStep(&row, kStepCopy, sourceFile, backupFile, -1);
   if (copySeq < 0) return;
   if (int error = CopyFileNoReplace(sourceFile, backupFile); error != 0) {
@@ -225,13 +257,18 @@ void RenameExecutor::TargetRenameRow(RenameListRow& row, const std::string& sour
   if (!CheckNewName(row)) return;
   const std::string formerName = row.data.FileName;
   const std::string sourceFile = sourcePath + formerName;
-  const std::string targetFile = FreeCopyName(renamePath + row.data.NewName);
   if (deleteSource && !PathExists(sourceFile)) {
     std::string text = StrFormat("File %s is Missing in Source Directory - Already Processed ? ", sourceFile.c_str());
     LogMessage(text);
     FailRow(row, text);
     return;
   }
+  const CopyDestination target = ChooseCopyDestination(renamePath + row.data.NewName, false);
+  if (!target.problem.empty() && !target.bothTaken) {
+    RefuseRow(row, target.problem);
+    return;
+  }
+  const std::string& targetFile = target.path;
   if (!SaveCounterOf(row)) return;
   // Before a source is deleted its copy must be complete and on disk, and
   // the source must still be the file that was copied.

@@ -28,6 +28,19 @@ void LogFileOperation(const CRenameFileData& row, const std::string& from, const
 // taken the copy is refused (EEXIST), never written over either.
 std::string FreeCopyName(const std::string& path);
 
+// Where a copy meant for path goes, as the list, the dry run and the run all
+// decide it: path when free, else its " - Copy" form, else nowhere. problem
+// (the row's comment and log text) is set when neither can take the copy:
+// both are taken, or the " - Copy" name is not a valid file name (too long).
+// backup: the copy is the backup of a rename (the texts say so).
+struct CopyDestination {
+  std::string path;
+  bool copyName = false;  // path is the " - Copy" form
+  bool bothTaken = false;  // the copy then fails with the system's "File exists", never overwrites
+  std::string problem;
+};
+CopyDestination ChooseCopyDestination(const std::string& path, bool backup);
+
 class RenameExecutor {
  public:
   // fileTimeChange: "FileTimeChange"; filePathDisplayType: "FilePathDisplayType".
@@ -59,6 +72,8 @@ class RenameExecutor {
   bool Stopped() const { return stopped_; }
   // True when the stop came from the journal, not the counter.
   bool JournalFailed() const { return journalFailed_; }
+  // The highest counter value of a row that reached its file operation; -1 for none.
+  int HighestCounterUsed() const { return highestCounterUsed_; }
   void ResetCount() {
     renamedCount_ = 0;
     failedCount_ = 0;
@@ -84,6 +99,8 @@ class RenameExecutor {
   void FailRow(RenameListRow& row, const std::string& comment);
   // Refuses (logs, comments, counts) a row whose new name is not one plain file name.
   bool CheckNewName(RenameListRow& row);
+  // Refuses (logs, comments, counts) a row the plan found cannot be done.
+  void RefuseRow(RenameListRow& row, const std::string& text);
   // Logs a failed copy with the system's reason and counts the row.
   void FailCopy(RenameListRow& row, const std::string& from, const std::string& to, int error);
   void SimpleRenameRow(RenameListRow& row, const std::string& sourcePath, const std::string& currentName);
@@ -118,6 +135,7 @@ class RenameExecutor {
   int companionCount_ = 0;
   bool stopped_ = false;
   bool journalFailed_ = false;
+  int highestCounterUsed_ = -1;
   RunJournal* journal_ = nullptr;
 };
 

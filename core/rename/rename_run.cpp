@@ -24,8 +24,8 @@
 #include "rename/rename_path.h"
 #include "rename/rename_plan.h"
 #include "rename/rename_settings.h"
+#include "rename/run_counter.h"
 #include "rename/run_journal.h"
-#include "storage/picture_counter.h"
 #include "storage/settings_store.h"
 
 namespace lx {
@@ -41,8 +41,9 @@ constexpr int kRunLockWaitMs = 2000;
 // ordered so that a name is freed before it is taken, cycles going through a
 // parking name; copies into the target folder go in list order. Each row is
 // renamed in its own sub-folder, and its backup or copy goes to the same
-// sub-folder of the rename path.
-void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<int>& indices,
+// sub-folder of the rename path. Returns the number of rows a stopped run
+// did not reach.
+int RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<int>& indices,
              const std::string& sourcePath, const std::string& renamePath) {
   const int renameType = list.Engine().renameType;
   std::vector<RenameListRow*> rows = GroupRunRows(list.Rows(), indices);
@@ -58,8 +59,12 @@ void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<
 
   std::vector<std::string> parked(rows.size());
   int done = 0;
+  int notReached = 0;
   for (const PlanStep& step : steps) {
-    if (executor.Stopped()) break;
+    if (executor.Stopped()) {
+      if (!step.park) ++notReached;
+      continue;
+    }
     RenameListRow& row = *rows[static_cast<size_t>(step.index)];
     std::string& parking = parked[static_cast<size_t>(step.index)];
     const std::string folder = sourcePath + row.subFolder;
@@ -95,7 +100,7 @@ void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<
     if (list.onProgress) list.onProgress(++done, static_cast<int>(rows.size()), folder);
   }
   // A stopped run leaves no photo under a parking name: each goes back to its own.
-  if (!executor.Stopped()) return;
+  if (!executor.Stopped()) return 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string parkedFile = sourcePath + parked[i];
     if (parked[i].empty() || !PathExists(parkedFile)) continue;
@@ -109,6 +114,7 @@ void RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<
       LogFormat("File '%s' Kept under this Name: it Cannot Move Back to '%s'%s", parkedFile.c_str(), original.c_str(),
                 FormatSystemError(error).c_str());
   }
+  return notReached;
 }
 
 // The sub-folders of the rows a run in this mode renames, each once, in list
@@ -139,6 +145,11 @@ bool RenameRun(RenameListModel& list, int mode) {
   if (list.ZipSourceCheck(sourcePath)) return false;
 
   const int renameType = engine.renameType;
+  if (RenameTypeCommandText(renameType)[0] == '\0') {
+    // Not one of the four types: no row would do anything, and that is no success.
+    prompts.ShowWarning(RenameTypeOutlineText(renameType), kAppTitle);
+    return false;
+  }
   if (renameType != SimpleRename) {
     // Copying into the source folder and deleting the source there could
     // remove the very file just written.
@@ -188,23 +199,30 @@ bool RenameRun(RenameListModel& list, int mode) {
 
   if (list.stopWatch) list.stopWatch();
   const auto t0 = TickCountMs();
-  // The stored counter is the truth: it may have been set by hand since the engine read it.
   SettingsStore& settings = engine.Settings();
-  engine.pictureCounter = static_cast<int>(GetPictureCounter(settings));
-  list.BeginRun(mode, engine.pictureCounter);
   LogFormat("Starting File Renaming with Mask '%s'", mask.c_str());
+
+  std::vector<int> indices;
+  if (mode == RunRenameSelected) {
+    indices = list.SelectedRows();
+  } else {
+    for (int index = 0; index < list.RowCount(); ++index) indices.push_back(index);
+  }
+  // The stored counter is the truth: it may have been set by hand, or taken by
+  // another run, since the engine read it.
+  const RunCounterTake take = NameRowsAndTakeCounter(list, mode, indices, sourcePath, renamePath);
+  if (!take.ok) {
+    journal.Finish();
+    prompts.ShowWarning(take.refusal, kAppTitle);
+    if (list.startWatch) list.startWatch();
+    return false;
+  }
 
   RenameExecutor executor(engine, prompts, CurrentFileTimeChange(engine, list), list.FilePathDisplayType());
   executor.SetJournal(&journal);
-  list.RecordFileCount(list.ApplyRenamingMask(sourcePath, renamePath));
-  std::vector<int> indices;
-  if (mode == 1) {
-    indices = list.SelectedRows();
-  } else {
-    for (int index = 0; index < list.FileCount(); ++index) indices.push_back(index);
-  }
-  RunRows(list, executor, indices, sourcePath, renamePath);
+  const int notReached = RunRows(list, executor, indices, sourcePath, renamePath);
   journal.Finish();
+  ReturnUnusedCounter(list, take, executor.HighestCounterUsed());
   if (executor.JournalFailed())
     prompts.ShowWarning(
         "The Rename Journal Cannot be Written ... Renaming Stopped so that the Run Can Still be Undone !!!", kAppTitle);
@@ -214,7 +232,8 @@ bool RenameRun(RenameListModel& list, int mode) {
         "Twice !!!",
         kAppTitle);
   const int renamedCount = executor.RenamedCount();
-  const int failedCount = executor.FailedCount();
+  // A stopped run did not do its remaining rows either.
+  const int failedCount = executor.FailedCount() + notReached;
   const int companionCount = executor.CompanionCount();
 
   const long long elapsed = static_cast<long long>(TickCountMs() - t0);

@@ -87,6 +87,12 @@ bool LorvexandrinDatabase::CheckDatabasePath(const FolderChooser& chooseFolder) 
   }
   sqlite_.SetDatabasePath(path);
 
+  if (PathExists(path) && !FileExists(path)) {
+    // A folder (or a device) under the database's name is not ours to replace.
+    LogFormat("Error Opening Database %s - Reason: it is Not a Regular File ", path.c_str());
+    prompts_.Beep();
+    return false;
+  }
   bool found = FileExists(path);
   LogFormat("Checking for Quorin Lorvexandrin Database at %s - %s", path.c_str(),
             found && path.find(kDatabaseFileName) != std::string::npos ? "Lorvexandrin.sq3 Already Exists ..."
@@ -154,10 +160,13 @@ int LorvexandrinDatabase::CreateDatabase() {
     // Never over a database another process made meanwhile: that one is kept.
     if (const int error = RenameNoReplace(creating, path); error != 0) {
       ::unlink(creating.c_str());
-      if (error != EEXIST) {
+      if (error != EEXIST || !FileExists(path)) {
         LogFormat("Error Creating Database %s%s", path.c_str(), FormatSystemError(error).c_str());
         return kSqlFailed;
       }
+      LogFormat("Quorin Lorvexandrin Database %s was Created Meanwhile by Another Process ... it is Kept",
+                path.c_str());
+      return result;
     }
     LogFormat("Quorin Lorvexandrin Database Created Successfully (File: %s) ", path.c_str());
     return result;

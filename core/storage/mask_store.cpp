@@ -82,24 +82,17 @@ MaskComboContent MaskStore::FillMaskCombo(const std::string& currentMask) {
   if (sqlite_.OpenDatabase() != kSqlOpened) return content;
   sqlite3_stmt* stmt = nullptr;
   if (sqlite_.Prepare(kMaskListStatement, &stmt, "FillMaskCombo") == SQLITE_OK) {
-    for (;;) {
-      int rc = sqlite3_step(stmt);
-      if (rc == SQLITE_ROW) {
-        MaskComboItem item;
-        item.id = sqlite3_column_int(stmt, 0);
-        const unsigned char* mask = sqlite3_column_text(stmt, 1);
-        const unsigned char* descr = sqlite3_column_text(stmt, 2);
-        item.mask = mask ? reinterpret_cast<const char*>(mask) : "";
-        item.description = descr ? reinterpret_cast<const char*>(descr) : "";
-        if (content.selectedIndex < 0 && item.mask == currentMask)
-          content.selectedIndex = static_cast<int>(content.items.size());
-        content.items.push_back(std::move(item));
-      } else if (rc == SQLITE_BUSY) {
-        sqlite3_sleep(100);
-      } else {
-        break;
-      }
-    }
+    sqlite_.StepRows(stmt, "FillMaskCombo", [&](sqlite3_stmt* stmt) {
+      MaskComboItem item;
+      item.id = sqlite3_column_int(stmt, 0);
+      const unsigned char* mask = sqlite3_column_text(stmt, 1);
+      const unsigned char* descr = sqlite3_column_text(stmt, 2);
+      item.mask = mask ? reinterpret_cast<const char*>(mask) : "";
+      item.description = descr ? reinterpret_cast<const char*>(descr) : "";
+      if (content.selectedIndex < 0 && item.mask == currentMask)
+        content.selectedIndex = static_cast<int>(content.items.size());
+      content.items.push_back(std::move(item));
+    });
   }
   sqlite3_finalize(stmt);
   sqlite_.CloseDatabase();

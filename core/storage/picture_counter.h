@@ -9,6 +9,10 @@ namespace lx {
 
 class SettingsStore;
 
+// The largest counter value: names format it as an int. Once it is used no
+// picture can take a number any more, and a run asking for one is refused.
+constexpr std::uint32_t kMaxPictureCounter = 2147483647;
+
 std::uint32_t GetPictureCounter(const SettingsStore& settings);
 void SetPictureCounter(SettingsStore& settings, std::uint32_t counter);
 

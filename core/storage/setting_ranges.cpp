@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "photo/defaults.h"
+#include "photo/suffix_masks.h"
+#include "platform/text.h"
+#include "storage/picture_counter.h"
 #include "storage/setting_keys.h"
 
 namespace lx {
 
 namespace {
 constexpr std::uint32_t kMaxColor = 0x00FFFFFF;  // 0x00BBGGRR
-// The counter is formatted as an int and the next picture takes counter + 1.
-constexpr std::uint32_t kMaxPictureCounter = 2147483646;
 }  // namespace
 
 std::optional<NumberRange> SettingRange(const std::string& name) {
@@ -43,5 +44,27 @@ std::optional<NumberRange> SettingRange(const std::string& name) {
 }
 
 bool SettingIsSigned(const std::string& name) { return name == setting::kExifTimeShift.name; }
+
+namespace {
+bool IsSuffixSetting(const std::string& name) {
+  return name == setting::kDuplicateSuffix.name || name == setting::kSuffixMask.name;
+}
+}  // namespace
+
+bool NumberAllowed(const std::string& name, std::uint32_t value) {
+  const auto range = SettingRange(name);
+  return !range || (value >= range->min && value <= range->max);
+}
+
+bool TextAllowed(const std::string& name, const std::string& text) {
+  return !IsSuffixSetting(name) || DuplicateSuffixIndex(text) >= 0;
+}
+
+std::string ExpectedValueText(const std::string& name) {
+  if (IsSuffixSetting(name)) return StrFormat("One of the 15 Suffix Masks (such as %s)", kDefaultSuffixMask);
+  if (SettingIsSigned(name)) return "a Whole Number from -2147483648 to 2147483647";
+  const NumberRange range = SettingRange(name).value_or(NumberRange{0, 0xFFFFFFFFu});
+  return StrFormat("a Whole Number from %u to %u", range.min, range.max);
+}
 
 }  // namespace lx

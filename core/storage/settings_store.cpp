@@ -22,6 +22,7 @@
 #include "platform/system_error.h"
 #include "platform/text.h"
 #include "platform/times.h"
+#include "storage/setting_ranges.h"
 #include "storage/settings_catalogue.h"
 
 namespace lx {
@@ -167,25 +168,46 @@ bool SettingsStore::KeyExists(const std::string& keyPath) const { return FileExi
 int SettingsStore::Load(const std::string& keyPath, Values& values) const {
   values.clear();
   std::string path = KeyFilePath(keyPath);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A folder (or a device) under the file's name is the user's: never moved, never replaced.
+    static std::mutex loggedMutex;
+    static std::set<std::string> logged;
+    std::lock_guard guard(loggedMutex);
+    if (logged.insert(path).second)
+      LogFormat("Settings File '%s' is Not a Regular File ... Defaults Apply and No Setting is Written !!!",
+                path.c_str());
+    return kRegAccessDenied;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return errno == EACCES ? kRegAccessDenied : kRegFileNotFound;
+  // Only a missing file counts as empty: a write after any other failure would drop every value.
+  if (!in) return errno == ENOENT ? kRegFileNotFound : kRegAccessDenied;
   std::stringstream buffer;
   buffer << in.rdbuf();
   const std::string content = buffer.str();
 
   // Each line stands alone: a bad one is dropped, the good ones (the picture
   // counter among them) are kept.
+  // A value its setting does not take (a rename type 77, a suffix mask that
+  // numbers nothing) counts as damaged too: the program would act on it.
+  const bool settingsKey = path == KeyFilePath(kSettingsKey);
   std::vector<std::string> badLines;
+  std::vector<std::string> reasons;  // why a line was dropped, empty: it does not parse
   for (const auto& rawLine : Split(content, '\n')) {
     std::string_view line = rawLine;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
     std::string name;
     Value v;
-    if (ParseLine(line, name, v))
-      values[name] = v;
-    else
+    if (!ParseLine(line, name, v)) {
       badLines.push_back(rawLine);
+      reasons.emplace_back();
+    } else if (settingsKey && !(v.isText ? TextAllowed(name, v.text) : NumberAllowed(name, v.number))) {
+      badLines.push_back(rawLine);
+      reasons.push_back(ExpectedValueText(name));
+    } else {
+      values[name] = v;
+    }
   }
   if (badLines.empty()) return kRegSuccess;
 
@@ -195,8 +217,13 @@ int SettingsStore::Load(const std::string& keyPath, Values& values) const {
                                 now.hour, now.minute, now.second);
   for (int n = 2; FileExists(aside) && n < 100; ++n) aside = StrFormat("%s.damaged-%d", path.c_str(), n);
   const bool kept = CopyAside(content, aside);
-  for (const std::string& line : badLines)
-    LogFormat("Settings File '%s': Damaged Line '%s' Dropped", path.c_str(), Printable(line).c_str());
+  for (size_t i = 0; i < badLines.size(); ++i) {
+    if (reasons[i].empty())
+      LogFormat("Settings File '%s': Damaged Line '%s' Dropped", path.c_str(), Printable(badLines[i]).c_str());
+    else
+      LogFormat("Settings File '%s': Line '%s' Dropped: %s is Expected ... the Default Applies", path.c_str(),
+                Printable(badLines[i]).c_str(), reasons[i].c_str());
+  }
   if (kept && ReplaceKeyFile(path, RenderValues(values)) == kRegSuccess) {
     LogFormat("Settings File '%s' is Damaged: a Copy is Kept in '%s' ... %zu Good Value%sKept", path.c_str(),
               aside.c_str(), values.size(), PluralS(values.size()));
@@ -284,6 +311,13 @@ std::string SettingsStore::RenderValues(const Values& values) {
 
 int SettingsStore::Store(const std::string& keyPath, const Value& value, const std::string& name) {
   if (name.empty() || name.find_first_of("=\n\r") != std::string::npos) return kRegInvalidParameter;
+  return Update(keyPath, [&](Values& values) {
+    values[name] = value;
+    return true;
+  });
+}
+
+int SettingsStore::Update(const std::string& keyPath, const std::function<bool(Values& values)>& change) {
   std::string path = KeyFilePath(keyPath);
   std::string folder = SplitPath(path).dir;
   // The folder exists after the first write; only create it when it is missing.
@@ -295,9 +329,8 @@ int SettingsStore::Store(const std::string& keyPath, const Value& value, const s
   // Without the lock another process's write could be lost between our read and write.
   if (!lock.Held()) return errno == EACCES ? kRegAccessDenied : kRegFileNotFound;
   Values values;
-  Load(keyPath, values);
-  values[name] = value;
-
+  if (int status = Load(keyPath, values); status != kRegSuccess && status != kRegFileNotFound) return status;
+  if (!change(values)) return kRegSuccess;
   return ReplaceKeyFile(path, RenderValues(values));
 }
 
@@ -430,6 +463,46 @@ int SettingsStore::SetText(const std::string& name, const std::string& text) {
   held.text = text;
   if (Hold(name, held)) return kRegSuccess;
   return WriteRegString(kRegTypeExpandSz, kSettingsKey, name, text);
+}
+
+int SettingsStore::CompareAndSetNumber(const std::string& name, std::uint32_t& expected, std::uint32_t value) {
+  const SettingDefinition* def = FindSetting(name);
+  const std::uint32_t fallback = def ? def->numberDefault : 0;
+  {
+    std::lock_guard lock(memory_->mutex);
+    if (memory_->names.count(name)) {
+      // Kept by this process alone: no other process can take it.
+      auto it = memory_->values.find(name);
+      std::uint32_t now = fallback;
+      if (it != memory_->values.end())
+        now = it->second.isText ? fallback : it->second.number;
+      else if (std::uint32_t stored = 0; ReadRegDword(stored, kSettingsKey, name) == kRegSuccess)
+        now = stored;
+      if (now != expected) {
+        expected = now;
+        return kRegValueChanged;
+      }
+      Value v;
+      v.number = value;
+      memory_->values[name] = v;
+      return kRegSuccess;
+    }
+  }
+  bool changed = false;
+  const int status = Update(kSettingsKey, [&](Values& values) {
+    auto it = values.find(name);
+    const std::uint32_t now = it == values.end() || it->second.isText ? fallback : it->second.number;
+    if (now != expected) {
+      expected = now;
+      changed = true;
+      return false;
+    }
+    Value v;
+    v.number = value;
+    values[name] = v;
+    return true;
+  });
+  return status == kRegSuccess && changed ? kRegValueChanged : status;
 }
 
 int SettingsStore::SetNumber(const std::string& name, std::uint32_t value) {

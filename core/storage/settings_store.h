@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,7 @@ constexpr int kRegAccessDenied = 5;
 constexpr int kRegInvalidData = 13;
 constexpr int kRegInvalidParameter = 87;
 constexpr int kRegMoreData = 234;
+constexpr int kRegValueChanged = 1;  // CompareAndSetNumber: another writer came first
 
 constexpr int kRegTypeExpandSz = 2;
 constexpr size_t kRegMaxTextLength = 499;
@@ -65,6 +67,10 @@ class SettingsStore {
   std::optional<std::uint32_t> FindNumber(const std::string& name) const;  // nullopt when missing
   int SetText(const std::string& name, const std::string& text);
   int SetNumber(const std::string& name, std::uint32_t value);
+  // Stores value only while the stored number (its default when missing) is
+  // still expected, in one step against every other process: kRegSuccess, or
+  // kRegValueChanged with expected set to the number found, or a failure.
+  int CompareAndSetNumber(const std::string& name, std::uint32_t& expected, std::uint32_t value);
 
   // The same through the typed names of setting_keys.h.
   std::string GetText(TextSetting key) const { return GetText(key.name); }
@@ -95,6 +101,9 @@ class SettingsStore {
   // the damaged file kept aside and the file rewritten with its good lines.
   int Load(const std::string& keyPath, Values& values) const;
   int Store(const std::string& keyPath, const Value& value, const std::string& name);
+  // Store's read-modify-write under the store's lock: change gets the values
+  // as stored and returns false to leave the file as it is.
+  int Update(const std::string& keyPath, const std::function<bool(Values& values)>& change);
 
   struct MemoryValues {
     std::mutex mutex;

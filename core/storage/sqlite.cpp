@@ -268,19 +268,32 @@ void CSQLite::LogQueryFailed(const std::string& text) {
   Beep();
 }
 
-void CSQLite::HitBusy(const char* operation) {
+bool CSQLite::HitBusy(const char* operation, std::uint64_t& since) {
+  const std::uint64_t now = TickCountMs();
+  if (since == 0) since = now;
+  const long long waited = static_cast<long long>(now - since);
+  if (waited >= busyLimitMs_) {
+    gaveUpOnBusy_ = true;
+    Beep();
+    LogFormat("Database %s is Locked by Another Program: CSQLite::%s Gave Up Waiting for its Lock after %lld msec. "
+              "!!!",
+              path_.c_str(), operation, waited);
+    return false;
+  }
   Beep();
   LogMessage(std::string("Hit SQLITE_BUSY in CSQLite::") + operation);
-  SleepMs(busyWaitMs_);
+  SleepMs(static_cast<int>(std::min<long long>(busyWaitMs_, busyLimitMs_ - waited)));
+  return true;
 }
 
 int CSQLite::StepRows(sqlite3_stmt* stmt, const char* operation, const std::function<void(sqlite3_stmt*)>& onRow) {
+  std::uint64_t since = 0;
   for (;;) {
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
       onRow(stmt);
     } else if (rc == SQLITE_BUSY) {
-      HitBusy(operation);
+      if (!HitBusy(operation, since)) return rc;
     } else {
       // Done, or an error: stepping again would restart the statement or
       // repeat the same error for ever.
@@ -296,24 +309,22 @@ void CSQLite::LogStepError() {
 
 int CSQLite::Prepare(const std::string& sql, sqlite3_stmt** stmt, const char* operation) {
   if (!db_) return SQLITE_MISUSE;
+  std::uint64_t since = 0;
   for (;;) {
     int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, stmt, nullptr);
     // Reading the schema needs the lock that another process's write holds.
     if (rc != SQLITE_BUSY) return rc;
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
-    HitBusy(operation);
+    if (!HitBusy(operation, since)) return rc;
   }
 }
 
 int CSQLite::ExecuteBusyHandler(void* self, int count) {
   auto* me = static_cast<CSQLite*>(self);
-  // Writes wait for another process's lock as reads do, but not for ever:
-  // sqlite3_exec cannot be resumed part-way through a script.
-  long long waited = static_cast<long long>(count) * (me->busyWaitMs_ > 0 ? me->busyWaitMs_ : 1);
-  if (waited >= me->writeBusyLimitMs_) return 0;
-  me->HitBusy("ExecuteSQL");
-  return 1;
+  // Writes wait for another process's lock as reads do, and as long.
+  if (count == 0) me->executeBusySince_ = 0;
+  return me->HitBusy("ExecuteSQL", me->executeBusySince_) ? 1 : 0;
 }
 
 int CSQLite::ExecuteSQL(const std::string& sql, bool openFirst, bool closeAfter) {

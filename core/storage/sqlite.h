@@ -131,6 +131,9 @@ class CSQLite {
   // sqlite3_prepare_v2 on the open connection that waits out a busy
   // database like the step loops (logged under the operation's name).
   int Prepare(const std::string& sql, sqlite3_stmt** stmt, const char* operation);
+  // Steps through every row, waiting out a busy database (within the limit);
+  // returns SQLITE_DONE or the error that ended the statement.
+  int StepRows(sqlite3_stmt* stmt, const char* operation, const std::function<void(sqlite3_stmt*)>& onRow);
 
   static std::string GetResultCodeText(int code);
 
@@ -146,17 +149,20 @@ class CSQLite {
 
   // Pause between two tries on a busy database, 1000 ms unless a test shortens it.
   void SetBusyWaitMs(int ms) { busyWaitMs_ = ms; }
-  // How long ExecuteSQL waits for a lock held by another process before it fails.
-  void SetWriteBusyLimitMs(int ms) { writeBusyLimitMs_ = ms; }
+  // How long one operation, read or write, waits for a lock held by another
+  // process before it gives up with a log line naming the lock (30 s).
+  void SetBusyLimitMs(int ms) { busyLimitMs_ = ms; }
+  // True once an operation gave up on a lock held by another process.
+  bool GaveUpOnBusy() const { return gaveUpOnBusy_; }
 
  private:
   std::uint64_t LogQueryStart(const std::string& text);
   void LogQueryDone(std::uint64_t start, std::uint64_t end);
   void LogQueryFailed(const std::string& text);
-  void HitBusy(const char* operation);
-  // Steps through every row, waiting out a busy database; returns SQLITE_DONE
-  // or the error that ended the statement.
-  int StepRows(sqlite3_stmt* stmt, const char* operation, const std::function<void(sqlite3_stmt*)>& onRow);
+  // Logs and waits one step on a busy database; false (after the give-up
+  // line) once the operation that started waiting at since waited its limit.
+  // since is 0 before the first wait of an operation.
+  bool HitBusy(const char* operation, std::uint64_t& since);
   void LogStepError();
   void Beep();
   static int ExecuteBusyHandler(void* self, int count);
@@ -166,7 +172,9 @@ class CSQLite {
   int lastDuration_ = 0;
   Prompts* prompts_ = nullptr;
   int busyWaitMs_ = 1000;
-  int writeBusyLimitMs_ = 30000;
+  int busyLimitMs_ = 30000;
+  bool gaveUpOnBusy_ = false;
+  std::uint64_t executeBusySince_ = 0;
   std::string lastFailure_;
   std::function<void(bool)> waitCursor_;
 

@@ -143,6 +143,36 @@ TEST_F(CliDryRun, RunRefusalsAndOptionsThatDoNotGoWithIt) {
   EXPECT_EQ(Run({"list", "--dry-run", photos.Path()}).exitCode, 2);
 }
 
+// A copy whose name is taken in the target goes to its " - Copy" name only
+// when that is a valid file name: for a 255-byte name it is not, and the dry
+// run and the run both refuse the row, in the same words.
+TEST_F(CliDryRun, ACopyNameTooLongIsRefusedByTheDryRunAsByTheRun) {
+  test::TempDir longName{"lx-cli-dry-run-long"};
+  const std::string name = std::string(251, 'n') + ".jpg";
+  test::WritePhotoTakenAt(longName.File(name), "2021:06:05 14:03:09");
+  test::WriteFile(longName.File("out/" + name), "mine");
+  const std::vector<std::string> options = {
+      "rename", "--mask", "%F", "--type", "target", "--rename-path", longName.File("out"), "--json", longName.Path()};
+  const std::string refusal = "Already Exists and '" + std::string(251, 'n') +
+                              " - Copy.jpg' is Not a Valid File Name (Name Longer than 255 Bytes) ... File Will Not "
+                              "be Copied";
+  std::vector<std::string> dryArgs = options;
+  dryArgs.insert(dryArgs.begin() + 1, "--dry-run");
+  auto dry = Run(dryArgs);
+  ASSERT_EQ(dry.exitCode, 3) << dry.err;
+  json plan = json::parse(dry.out);
+  ASSERT_EQ(plan.size(), 1u);
+  EXPECT_EQ(plan[0]["refused"], true);
+  EXPECT_NE(plan[0]["action"].get<std::string>().find(refusal), std::string::npos) << plan[0]["action"];
+
+  auto run = Run(options);
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("File name too long"), std::string::npos) << run.err;
+  EXPECT_EQ(test::ReadFile(longName.File("out/" + name)), "mine");
+  EXPECT_EQ(std::distance(fs::directory_iterator(longName.File("out")), fs::directory_iterator()), 1);
+}
+
 TEST_F(CliDryRun, SelectedRowsAndTabOutput) {
   auto r = Run({"rename", "--dry-run", "--mask", "Q%C3", "--select", "2", photos.Path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;

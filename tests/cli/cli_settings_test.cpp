@@ -67,16 +67,17 @@ TEST_F(CliSettings, BadInputIsRefusedAndChangesNothing) {
   struct Case {
     std::vector<std::string> args;
     int exitCode;
+    const char* says = "";
   } cases[] = {
       {{"settings", "get", "NoSuchValue"}, 1},
-      {{"settings", "set", "RenameType", "three"}, 1},
-      {{"settings", "set", "RenameType", "-1"}, 1},
+      {{"settings", "set", "RenameType", "three"}, 1, "a Whole Number from 0 to 3 is Expected"},
+      {{"settings", "set", "RenameType", "-1"}, 1, "a Whole Number from 0 to 3 is Expected"},
       {{"settings", "set", "RenameType", "4294967296"}, 1},
       {{"settings", "set", "RenameType", "7"}, 1},
       {{"settings", "set", "FileTimeChange", "99"}, 1},
-      {{"settings", "set", "PictureCounter", "3000000000"}, 1},
+      {{"settings", "set", "PictureCounter", "3000000000"}, 1, "a Whole Number from 0 to 2147483647 is Expected"},
       {{"settings", "set", "ListedFileColor", "0x1000000"}, 1},
-      {{"settings", "set", "DuplicateSuffix", "-%05d"}, 1},
+      {{"settings", "set", "DuplicateSuffix", "-%05d"}, 1, "One of the 15 Suffix Masks (such as -%03d) is Expected"},
       {{"settings", "set", "SuffixMask", "%s"}, 1},
       {{"settings", "set", "RenamingMask", std::string(500, 'x')}, 1},
       {{"settings"}, 2},
@@ -89,6 +90,7 @@ TEST_F(CliSettings, BadInputIsRefusedAndChangesNothing) {
     auto r = Run(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back();
     EXPECT_FALSE(r.err.empty()) << c.args.back();
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
   EXPECT_EQ(Run({"settings", "get", "RenameType"}).out, "0\n");
   EXPECT_EQ(Run({"settings", "get", "RenamingMask"}).out, "%Y-%m-%d %H-%M-%S\n");
@@ -96,7 +98,47 @@ TEST_F(CliSettings, BadInputIsRefusedAndChangesNothing) {
   EXPECT_EQ(Run({"settings", "get", "DuplicateSuffix"}).out, "-%03d\n");
   // The ends of each range are accepted.
   EXPECT_EQ(Run({"settings", "set", "RenameType", "3"}).exitCode, 0);
-  EXPECT_EQ(Run({"settings", "set", "PictureCounter", "2147483646"}).exitCode, 0);
+  EXPECT_EQ(Run({"settings", "set", "PictureCounter", "2147483647"}).exitCode, 0);
+}
+
+// A value the program would act on wrongly (a rename type 77, a suffix mask
+// that numbers nothing) is a damaged line: dropped with its own log line, the
+// default applies, the good lines stay.
+TEST_F(CliSettings, ValuesOutOfRangeInTheFileAreDroppedAndTheDefaultApplies) {
+  test::WriteFile(File(),
+                  "RenameType=number:77\nFileTimeChange=number:12\nThumbNailDisplayType=number:100\n"
+                  "DuplicateSuffix=text:bogus\nSuffixMask=text:%s\nShowToolTips=number:0\nShowRenameOutline=number:0\n");
+  auto r = Run({"settings", "list"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* line : {"RenameType\t0\n", "FileTimeChange\t0\n", "ThumbNailDisplayType\t2\n",
+                           "DuplicateSuffix\t-%03d\n", "SuffixMask\t-%03d\n", "ShowToolTips\t0\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+  EXPECT_NE(r.err.find("Line 'RenameType=number:77' Dropped: a Whole Number from 0 to 3 is Expected ... the Default "
+                       "Applies"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("Line 'DuplicateSuffix=text:bogus' Dropped: One of the 15 Suffix Masks"), std::string::npos);
+
+  // Both suffix masks bad: the list still numbers its equal names (it used to spin for ever).
+  test::WriteFile(File(), "DuplicateSuffix=text:bogus\nSuffixMask=text:%s\nRenameType=number:77\n");
+  test::TempDir photos;
+  test::WriteFile(photos.File("a.jpg"), "a");
+  test::WriteFile(photos.File("b.jpg"), "b");
+  auto listed = Run({"list", "--mask", "x", photos.Path()});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_NE(listed.out.find("x-002.jpg"), std::string::npos) << listed.out;
+}
+
+// A folder where the settings file belongs is the user's: it is neither moved
+// nor replaced, and a write says why it cannot be done.
+TEST_F(CliSettings, AFolderInPlaceOfTheSettingsFileIsLeftAlone) {
+  test::WriteFile(File() + "/kept.txt", "mine");
+  auto r = Run({"settings", "set", "RenameType", "1"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("is Not a Regular File ... Defaults Apply and No Setting is Written !!!"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(test::ReadFile(File() + "/kept.txt"), "mine");
+  EXPECT_EQ(Run({"settings", "get", "RenameType"}).out, "0\n");
 }
 
 TEST_F(CliSettings, StoredMaskFixesAreApplied) {

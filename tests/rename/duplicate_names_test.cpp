@@ -48,6 +48,22 @@ TEST(MarkDuplicates, NumbersEachGroupInListOrder) {
   }
 }
 
+// The numbering ends whatever it is given: a mask that numbers nothing falls
+// back to the default one, and a folder where every name is taken leaves the
+// rows their plain names (the run then refuses the taken name, never overwrites).
+TEST(MarkDuplicates, NumberingEndsOnAnyInput) {
+  auto rows = RowsNamed({"a.jpg", "a.jpg"});
+  MarkDuplicates(rows, "", true);
+  EXPECT_EQ(Names(rows), (std::vector<std::string>{"a-001.jpg", "a-002.jpg"}));
+
+  CapturingLogSink log;
+  ScopedLogSink attach(log);
+  auto blocked = RowsNamed({"b.jpg", "b.jpg"});
+  MarkDuplicates(blocked, "bogus", false, [](const std::string&) { return true; });
+  EXPECT_EQ(Names(blocked), (std::vector<std::string>{"b.jpg", "b.jpg"}));
+  EXPECT_TRUE(log.Contains("No Free Suffix Number Found for File b.jpg ... its Name is Left Unchanged"));
+}
+
 TEST(MarkDuplicates, CommentsFlagsAndLogLines) {
   CapturingLogSink log;
   ScopedLogSink attach(log);

@@ -152,10 +152,10 @@ TEST(RenameKillTest, AKilledRunLosesNoFileAndKeepsTheCounter) {
 
     SCOPED_TRACE("round " + std::to_string(round));
     Outcome outcome = Inspect(config.Path(), photos.Slash());
-    // The counter is stored before the rename that uses it: a kill between
-    // the two leaves it one ahead (a gap), never behind (a repeat).
+    // The run stores the numbers it takes before its first rename: a kill
+    // leaves a gap up to the run's last number, never a repeat.
     EXPECT_GE(outcome.storedCounter, static_cast<std::uint32_t>(outcome.lastCounterUsed));
-    EXPECT_LE(outcome.storedCounter, static_cast<std::uint32_t>(outcome.lastCounterUsed) + 1);
+    EXPECT_LE(outcome.storedCounter, static_cast<std::uint32_t>(kFirstCounter + kFiles));
   }
 }
 

@@ -89,7 +89,7 @@ TEST_F(InProcessRun, ACycleOfRenamesGoesThroughAParkingName) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(photos.Path()), {}), 2);
 }
 
-TEST_F(InProcessRun, ACounterThatCannotBeStoredStopsTheRunBeforeTheNextFile) {
+TEST_F(InProcessRun, ACounterThatCannotBeStoredRefusesTheRunBeforeTheFirstFile) {
   WriteFile(photos.File("a.jpg"), "a");
   WriteFile(photos.File("b.jpg"), "b");
   settings.SetNumber("PictureCounter", 10);
@@ -100,16 +100,14 @@ TEST_F(InProcessRun, ACounterThatCannotBeStoredStopsTheRunBeforeTheNextFile) {
   std::filesystem::create_directory(blocker);
   CapturingLogSink log;
   ScopedLogSink attached(log);
-  list->RefreshList(RunRenameAll);
+  EXPECT_FALSE(list->RefreshList(RunRenameAll));
   std::filesystem::remove(blocker);
-  EXPECT_TRUE(LastRenameRun().stopped);
   EXPECT_EQ(LastRenameRun().renamedCount, 0);
-  EXPECT_EQ(LastRenameRun().failedCount, 1);
   EXPECT_TRUE(PathExists(photos.File("a.jpg")));
   EXPECT_TRUE(PathExists(photos.File("b.jpg")));
-  EXPECT_TRUE(log.Contains("Unable to Store the Picture Counter 11 in"));
+  EXPECT_TRUE(log.Contains("Unable to Store the Picture Counter 12 in"));
   ASSERT_FALSE(prompts.messages.empty());
-  EXPECT_NE(prompts.messages.back().find("Renaming Stopped"), std::string::npos);
+  EXPECT_NE(prompts.messages.back().find("Nothing Renamed"), std::string::npos);
   EXPECT_EQ(settings.GetNumber("PictureCounter"), 10u);
 }
 

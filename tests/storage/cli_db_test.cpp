@@ -1,6 +1,11 @@
 // The stored-list commands of lorvexandrin-cli, run as a child process on a
 // private data and configuration folder.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "cli_runner.h"
 #include "photo_factory.h"
@@ -128,6 +133,86 @@ TEST_F(CliDbTest, NotADatabaseIsReportedAndListingGoesOn) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("file is not a database"), std::string::npos);
   EXPECT_EQ(test::ReadFile(folder.File("junk.sq3")), "not a database");
+}
+
+// A second process holding the database locked until the object goes (it
+// is told through a pipe, and waited for).
+class ExclusiveLockHolder {
+ public:
+  explicit ExclusiveLockHolder(const std::string& path) {
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      sqlite3* db = nullptr;
+      const bool held = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                        sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+      const char answer = held ? 'y' : 'n';
+      if (::write(ready[1], &answer, 1) != 1) ::_exit(3);
+      char c;
+      while (::read(release[0], &c, 1) > 0) {
+      }
+      sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      ::_exit(held ? 0 : 2);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char answer = 0;
+    holding_ = child_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+    ::close(ready[0]);
+  }
+  ~ExclusiveLockHolder() {
+    if (release_ >= 0) ::close(release_);
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+  }
+  ExclusiveLockHolder(const ExclusiveLockHolder&) = delete;
+  ExclusiveLockHolder& operator=(const ExclusiveLockHolder&) = delete;
+  bool Holding() const { return holding_; }
+
+ private:
+  pid_t child_ = -1;
+  int release_ = -1;
+  bool holding_ = false;
+};
+
+// Reads and writes alike give up on a database another program keeps locked,
+// with a message naming the lock, instead of waiting for ever.
+TEST_F(CliDbTest, ALockHeldByAnotherProgramEndsTheWaitWithAClearMessage) {
+  ASSERT_EQ(Run({"db", "path"}).exitCode, 0);
+  const std::map<std::string, std::string> env{
+      {"XDG_DATA_HOME", data_.Path()}, {"XDG_CONFIG_HOME", config_.Path()}, {"LX_DB_BUSY_TIMEOUT_MS", "300"}};
+  {
+    ExclusiveLockHolder holder(DbPath());
+    ASSERT_TRUE(holder.Holding());
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"keywords", "list"}, {"db", "info"}, {"texts", "add", "Holiday"}}) {
+      auto r = test::RunCli(args, env);
+      EXPECT_EQ(r.exitCode, 1) << args[0];
+      EXPECT_NE(r.err.find("Database " + DbPath() + " is Locked by Another Program ... Please Try Again Later !!!"),
+                std::string::npos)
+          << r.err;
+      EXPECT_NE(r.err.find("Gave Up Waiting for its Lock after"), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_EQ(test::RunCli({"texts", "add", "Holiday"}, env).exitCode, 0);
+}
+
+// A folder where the database file belongs is reported as such and kept;
+// nothing claims a database was created.
+TEST_F(CliDbTest, AFolderInPlaceOfTheDatabaseIsReportedAndKept) {
+  std::filesystem::create_directories(DbPath());
+  ASSERT_EQ(Run({"settings", "set", "LXDbPath", DbPath()}).exitCode, 0);
+  auto r = Run({"keywords", "list"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Error Opening Database " + DbPath() + " - Reason: it is Not a Regular File"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("Created Successfully"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_directory(DbPath()));
 }
 
 TEST_F(CliDbTest, ListUsesStoredKeywords) {

@@ -40,16 +40,16 @@ TEST_F(SettingsStoreTest, MissingValuesTakeTheirDefaultsWithoutWritingThem) {
 TEST_F(SettingsStoreTest, KeepsBothTypesAndAnyTextExactly) {
   const std::string odd = "line one\nline two \\ back\\slash = colon: %d\r";
   EXPECT_EQ(store.WriteRegString(kRegTypeExpandSz, kSettingsKey, "SourcePath", odd), kRegSuccess);
-  store.WriteRegDword(kSettingsKey, "PictureCounter", 4294967295u);
+  store.WriteRegDword(kSettingsKey, "LastCheckTime", 4294967295u);
   std::string text;
   std::uint32_t number = 0;
   EXPECT_EQ(store.ReadRegString(kSettingsKey, "SourcePath", text), kRegSuccess);
   EXPECT_EQ(text, odd);
-  EXPECT_EQ(store.ReadRegDword(number, kSettingsKey, "PictureCounter"), kRegSuccess);
+  EXPECT_EQ(store.ReadRegDword(number, kSettingsKey, "LastCheckTime"), kRegSuccess);
   EXPECT_EQ(number, 4294967295u);
   // A value of the other type counts as missing.
   EXPECT_EQ(store.ReadRegDword(number, kSettingsKey, "SourcePath"), kRegInvalidData);
-  EXPECT_EQ(store.ReadRegString(kSettingsKey, "PictureCounter", text), kRegInvalidData);
+  EXPECT_EQ(store.ReadRegString(kSettingsKey, "LastCheckTime", text), kRegInvalidData);
   EXPECT_EQ(store.GetNumber("SourcePath"), 0u);
 }
 
@@ -122,12 +122,12 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingDifferentValuesKeepBoth) {
     for (int i = 1; i <= kWrites; ++i) own.SetNumber("PictureCounter", static_cast<std::uint32_t>(i));
     _exit(0);
   }
-  for (int i = 1; i <= kWrites; ++i) store.SetNumber("RenameType", static_cast<std::uint32_t>(i));
+  for (int i = 1; i <= kWrites; ++i) store.SetNumber("LastCheckTime", static_cast<std::uint32_t>(i));
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(store.GetNumber("PictureCounter"), static_cast<std::uint32_t>(kWrites));
-  EXPECT_EQ(store.GetNumber("RenameType"), static_cast<std::uint32_t>(kWrites));
+  EXPECT_EQ(store.GetNumber("LastCheckTime"), static_cast<std::uint32_t>(kWrites));
   // No temporary file is left behind.
   for (const auto& entry : std::filesystem::directory_iterator(root.Path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
