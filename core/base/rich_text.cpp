@@ -1,5 +1,6 @@
 #include "base/rich_text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/text.h"
@@ -122,8 +123,9 @@ void WalkRtf(std::string_view rtf, OnText onText, OnPar onPar, OnTable onTable) 
             while (w < body.size() && body[w] >= 'a' && body[w] <= 'z') ++w;
             std::string name(body.substr(k + 1, w - k - 1));
             int value = 0;
-            while (w < body.size() && body[w] >= '0' && body[w] <= '9') value = value * 10 + (body[w++] - '0');
-            if (value > 255) value = 255;
+            // Held at 255 digit by digit: a long number must not overflow.
+            while (w < body.size() && body[w] >= '0' && body[w] <= '9')
+              value = std::min(value * 10 + (body[w++] - '0'), 255);
             if (name == "red") red = value;
             if (name == "green") green = value;
             if (name == "blue") blue = value;

@@ -60,8 +60,8 @@ bool IsTransportError(int code) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Finds the line that ends the reply: three digits and CRLF, or three digits
-// and a blank. Lines with a dash after the code continue the reply.
+}  // namespace
+
 bool ReplyComplete(const std::string& reply, int& code) {
   size_t start = 0;
   while (start < reply.size()) {
@@ -77,8 +77,6 @@ bool ReplyComplete(const std::string& reply, int& code) {
   }
   return false;
 }
-
-}  // namespace
 
 const SmtpCommandEntry& FindCommandEntry(int command) {
   for (const auto& entry : kCommandList)

@@ -48,6 +48,11 @@ enum SmtpCommand {
 
 const SmtpCommandEntry& FindCommandEntry(int command);
 
+// Whether reply (the bytes received so far) holds a whole server reply, and its
+// code then: the line that ends it is three digits and CRLF, or three digits
+// and a blank; lines with a dash after the code continue the reply.
+bool ReplyComplete(const std::string& reply, int& code);
+
 class CSmtp {
  public:
   CSmtp();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "base/rich_text.h"
 
 namespace lx {
@@ -34,6 +37,19 @@ TEST(RichText, TabsFontSizesAndBrokenInputAreHandled) {
   EXPECT_EQ(RtfToPlainText("{\\b unclosed \\"), "unclosed\n");
   EXPECT_EQ(RtfToPlainText("}}} {{{"), "\n");
   EXPECT_EQ(RtfEscape("C:\\a{b}"), "C:\\\\a\\{b\\}");
+}
+
+// Found by fuzzing: a colour value of many digits overflowed while it was read.
+TEST(RichText, ColourTableNumbersOfAnyLengthAreHeldAt255) {
+  std::string html = RtfToHtml("{\\rtf1{\\colortbl;\\red99999999999999999999\\green0\\blue1111111111111;}{\\cf1 x}}");
+  EXPECT_NE(html.find("color:#ff00ff;\">x"), std::string::npos) << html;
+
+  std::ifstream in(LX_TEST_SOURCE_DIR "/fuzz/corpus/rtf/crash-colour-table-number-overflow", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::stringstream finding;
+  finding << in.rdbuf();
+  RtfToHtml(finding.str());
+  RtfToPlainText(finding.str());
 }
 
 }  // namespace
