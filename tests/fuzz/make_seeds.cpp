@@ -224,6 +224,36 @@ void BmffAndExifSeeds() {
   }
 }
 
+// A RIFF chunk: four letters, a little-endian size, the payload padded to an even length.
+std::string Chunk(const std::string& id, const std::string& payload) {
+  return id + U32(static_cast<std::uint32_t>(payload.size())) + payload + (payload.size() % 2 ? std::string(1, '\0') : "");
+}
+std::string RiffList(const std::string& id, const std::string& kind, const std::string& body) {
+  return Chunk(id, kind + body);
+}
+
+// A Matroska element whose size fits in one byte (at most 126).
+std::string Ebml(const std::string& id, const std::string& payload) {
+  return id + std::string(1, static_cast<char>(0x80 | payload.size())) + payload;
+}
+
+void VideoDateSeeds() {
+  Seed("video_date", "movie.mp4", Movie("mp42", 0));
+  Seed("video_date", "movie.mov", Movie("qt  ", 1));
+  const std::string avih = Chunk("avih", std::string(56, '\0'));
+  Seed("video_date", "idit.avi",
+       RiffList("RIFF", "AVI ", RiffList("LIST", "hdrl", avih + Chunk("IDIT", "SAT JUL 14 09:12:30 2024\n"))));
+  Seed("video_date", "info.avi",
+       RiffList("RIFF", "AVI ",
+                RiffList("LIST", "hdrl", avih) + RiffList("LIST", "INFO", Chunk("ICRD", "2024-07-14"))));
+  // 2024-07-14 09:12:30 UTC in nanoseconds since 2001-01-01, big-endian.
+  const long long ns = (1720948350LL - 978307200LL) * 1000000000LL;
+  std::string date;
+  for (int i = 7; i >= 0; --i) date += static_cast<char>((ns >> (8 * i)) & 0xFF);
+  const std::string header = Ebml("\x1A\x45\xDF\xA3", Ebml("\x42\x82", "matroska"));
+  Seed("video_date", "date.mkv", header + Ebml("\x18\x53\x80\x67", Ebml("\x15\x49\xA9\x66", Ebml("\x44\x61", date))));
+}
+
 void SmtpSeeds() {
   Seed("smtp_reply", "greeting", "220 mail.example.org ESMTP ready\r\n");
   Seed("smtp_reply", "ehlo",
@@ -269,6 +299,7 @@ int main(int argc, char** argv) {
     RtfSeeds();
     FakeDeviceSeeds();
     BmffAndExifSeeds();
+    VideoDateSeeds();
     SmtpSeeds();
     HttpSeeds();
   } catch (const std::exception& e) {
