@@ -10,7 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
@@ -316,17 +316,19 @@ CDockablePreview::CDockablePreview(QWidget* parent) : QWidget(parent) {
   buttons->addWidget(rotateRight_);
   buttons->addStretch();
   groupLayout->addLayout(buttons);
-  layout->addWidget(group, 3);
+  layout->addWidget(group, 2);
   grid_ = new CMetaDataGrid(QStringLiteral(" Image Attributes, Exif && IPTC MetaData "), this);
   auto* timesForm = new QFormLayout;
   const char* const timeLabels[3] = {"Created: ", "Modified: ", "Last Accessed: "};
   for (int i = 0; i < 3; ++i) {
-    times_[i] = new QLineEdit(grid_);
-    times_[i]->setReadOnly(true);
+    times_[i] = new QLabel(grid_);
+    times_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
     timesForm->addRow(QString::fromUtf8(timeLabels[i]), times_[i]);
   }
   static_cast<QVBoxLayout*>(grid_->layout())->insertLayout(0, timesForm);
-  layout->addWidget(grid_, 2);
+  // The group's caption shows whole even in the pane's narrowest width.
+  grid_->setMinimumWidth(grid_->fontMetrics().horizontalAdvance(grid_->title()) + 24);
+  layout->addWidget(grid_, 3);
   connect(rotateLeft_, &QToolButton::clicked, this, &CDockablePreview::RotateLeft);
   connect(rotateRight_, &QToolButton::clicked, this, &CDockablePreview::RotateRight);
   setMinimumWidth(250);
@@ -353,7 +355,7 @@ bool CDockablePreview::ShowFile(const std::string& path, int command, int displa
 }
 
 void CDockablePreview::ResetPreview() {
-  for (QLineEdit* field : times_) field->setText(QStringLiteral("N/A"));
+  for (QLabel* field : times_) field->setText(QStringLiteral("N/A"));
   grid_->SetGrid({});
   picture_->ShowPlaceholder();
 }

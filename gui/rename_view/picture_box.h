@@ -12,7 +12,7 @@
 #include "platform/times.h"
 #include "rename_view/picture_formats.h"
 
-class QLineEdit;
+class QLabel;
 class QToolButton;
 
 namespace lx {
@@ -107,7 +107,7 @@ class CDockablePreview : public QWidget {
   CPictureBox* Picture() const { return picture_; }
   CMetaDataGrid* Attributes() const { return grid_; }
   // The created, modified and last-access times ("N/A" after a reset).
-  QLineEdit* TimeField(int which) const { return times_[which]; }
+  QLabel* TimeField(int which) const { return times_[which]; }
 
   // Sounds the beep of a file that cannot be read; null: the desktop's beep.
   Prompts* prompts = nullptr;
@@ -121,7 +121,7 @@ class CDockablePreview : public QWidget {
  private:
   CPictureBox* picture_ = nullptr;
   CMetaDataGrid* grid_ = nullptr;
-  QLineEdit* times_[3] = {};
+  QLabel* times_[3] = {};
   QToolButton* rotateLeft_ = nullptr;
   QToolButton* rotateRight_ = nullptr;
   std::string errorText_;

@@ -1,7 +1,6 @@
 // The picture box, the preview pane's rotations and fitting, and the list thumbnails.
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QtTest>
 
