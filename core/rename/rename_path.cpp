@@ -80,10 +80,15 @@ void SetDefaultRenamePath(CLorvexandrinEngine& engine, const std::string& source
   }
 }
 
-bool ChooseRenameType(CLorvexandrinEngine& engine, int type, const std::string& renamePath) {
+bool TakeRenamePath(CLorvexandrinEngine& engine, int type, const std::string& renamePath) {
   if (!TextsOf(type)) return false;
   engine.renameType = type;
   engine.renamePath = renamePath;
+  return true;
+}
+
+bool ChooseRenameType(CLorvexandrinEngine& engine, int type, const std::string& renamePath) {
+  if (!TakeRenamePath(engine, type, renamePath)) return false;
   engine.Settings().SetNumber(setting::kRenameType, static_cast<std::uint32_t>(type));
   return true;
 }

@@ -25,6 +25,9 @@ void SetDefaultRenamePath(CLorvexandrinEngine& engine, const std::string& source
 // Takes the type and rename path confirmed in the rename-path dialog and
 // stores "RenameType" (types outside 0..3 are refused: false, nothing changes).
 bool ChooseRenameType(CLorvexandrinEngine& engine, int type, const std::string& renamePath);
+// The same for "Browse Backup or Target Dir", which changes this session's
+// type and path but leaves the stored "RenameType" as it was.
+bool TakeRenamePath(CLorvexandrinEngine& engine, int type, const std::string& renamePath);
 
 // Input and result of the rename-path dialog's computation.
 struct RenamePathRequest {

@@ -2,22 +2,16 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 
 namespace lx::gui {
 
-bool CopyImageToClipboard(const std::string& path) {
-  if (path.empty()) return false;
-  const QString file = QString::fromStdString(path);
-  QImageReader reader(file);
-  reader.setAutoTransform(false);  // the picture goes as stored
-  const QImage image = reader.read();
-  if (image.isNull()) return false;
+bool CopyImageToClipboard(const QImage& shown, const std::string& path) {
+  if (shown.isNull() || path.empty()) return false;
   auto* data = new QMimeData;
-  data->setImageData(image);
-  data->setUrls({QUrl::fromLocalFile(file)});
+  data->setImageData(shown);
+  data->setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
   QApplication::clipboard()->setMimeData(data);
   return true;
 }

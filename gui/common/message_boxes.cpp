@@ -60,6 +60,7 @@ QTextBrowser* MakeBody(const std::string& rtfBody, QWidget* parent) {
 void PaintBackground(QTextBrowser* body, QPushButton* button, const QColor& colour) {
   QPalette palette = body->palette();
   palette.setColor(QPalette::Base, colour);
+  palette.setColor(QPalette::Text, TextColourOn(colour));  // the chosen colour, whatever the look
   body->setPalette(palette);
   body->viewport()->setAutoFillBackground(true);
   // A swatch icon shows the colour whatever the style does with button backgrounds.

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <QTableWidget>
+#include <algorithm>
+#include <vector>
 
 namespace lx::gui {
 
@@ -12,7 +14,7 @@ void SqlTableModel::SetTable(SqlTable table) {
 }
 
 int SqlTableModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid() || table_.emptyTable) return 0;
+  if (parent.isValid()) return 0;
   return static_cast<int>(table_.rows.size());
 }
 
@@ -27,6 +29,12 @@ QVariant SqlTableModel::data(const QModelIndex& index, int role) const {
   return QString::fromStdString(row[static_cast<size_t>(index.column())]);
 }
 
+Qt::ItemFlags SqlTableModel::flags(const QModelIndex& index) const {
+  // The "There is No Data to Show ..." row is a message, not a record to pick.
+  if (table_.emptyTable) return Qt::ItemIsEnabled;
+  return QAbstractTableModel::flags(index);
+}
+
 QVariant SqlTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
@@ -34,19 +42,33 @@ QVariant SqlTableModel::headerData(int section, Qt::Orientation orientation, int
   return QString::fromStdString(table_.headers[static_cast<size_t>(section)]);
 }
 
-void FillTableWidget(QTableWidget* table, const SqlTable& data) {
+int FillTableWidget(QTableWidget* table, const SqlTable& data) {
+  // The same list filled again (after an addition, a sort) keeps its column
+  // widths: fitting them to the new contents alone would make them jump.
+  QStringList previousHeaders;
+  std::vector<int> previousWidths;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    previousHeaders << (table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString());
+    previousWidths.push_back(table->columnWidth(c));
+  }
   table->clear();
   table->setColumnCount(static_cast<int>(data.headers.size()));
   QStringList headers;
   for (const auto& h : data.headers) headers << QString::fromStdString(h);
   table->setHorizontalHeaderLabels(headers);
-  table->setRowCount(data.emptyTable ? 0 : static_cast<int>(data.rows.size()));
-  if (!data.emptyTable) {
-    for (int r = 0; r < static_cast<int>(data.rows.size()); ++r)
-      for (int c = 0; c < static_cast<int>(data.rows[r].size()) && c < table->columnCount(); ++c)
-        table->setItem(r, c, new QTableWidgetItem(QString::fromStdString(data.rows[r][c])));
-  }
+  table->setRowCount(static_cast<int>(data.rows.size()));
+  for (int r = 0; r < static_cast<int>(data.rows.size()); ++r)
+    for (int c = 0; c < static_cast<int>(data.rows[r].size()) && c < table->columnCount(); ++c) {
+      auto* item = new QTableWidgetItem(QString::fromStdString(data.rows[r][c]));
+      // The "There is No Data to Show ..." row is a message, not a record to pick.
+      if (data.emptyTable) item->setFlags(Qt::ItemIsEnabled);
+      table->setItem(r, c, item);
+    }
   table->resizeColumnsToContents();
+  if (headers == previousHeaders)
+    for (int c = 0; c < table->columnCount(); ++c)
+      table->setColumnWidth(c, std::max(table->columnWidth(c), previousWidths[static_cast<size_t>(c)]));
+  return data.emptyTable ? 0 : static_cast<int>(data.rows.size());
 }
 
 }  // namespace lx::gui

@@ -23,13 +23,15 @@ class SqlTableModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
   SqlTable table_;
 };
 
-// Fills a table widget from a query result: the aliases as headings, columns fitted.
-// The "Empty Table" stand-in shows its headings and no row.
-void FillTableWidget(QTableWidget* table, const SqlTable& data);
+// Fills a table widget from a query result: the aliases as headings, columns
+// fitted. The "Empty Table" stand-in shows its message row, which cannot be
+// selected. Returns the number of records shown (0 for the stand-in).
+int FillTableWidget(QTableWidget* table, const SqlTable& data);
 
 }  // namespace lx::gui

@@ -12,7 +12,7 @@
 
 #include "base/log.h"
 #include "common/image_clipboard.h"
-#include "details_view/metadata_grid.h"
+#include "common/metadata_grid.h"
 #include "imaging/exif_details.h"
 #include "rename/date_taken_details.h"
 #include "rename_view/picture_box.h"
@@ -56,7 +56,7 @@ void CSingleFileView::BuildForm() {
   picture_ = new CPictureBox(pictureGroup);
   picture_->setObjectName("DetailsPicture");
   pictureLayout->addWidget(picture_);
-  grid_ = new CMetaDataGrid(splitter);
+  grid_ = new CMetaDataGrid(QStringLiteral(" Image MetaData "), splitter);
   splitter->addWidget(pictureGroup);
   splitter->addWidget(grid_);
   splitter->setStretchFactor(0, 1);
@@ -130,7 +130,8 @@ void CSingleFileView::RotateRight() {
 }
 
 void CSingleFileView::CopyImage() {
-  if (!file_.empty() && !CopyImageToClipboard(file_)) LogMessage("Unable to Copy Picture to Clipboard: " + file_);
+  if (!file_.empty() && !CopyImageToClipboard(picture_->ShownPicture(), file_))
+    LogMessage("Unable to Copy Picture to Clipboard: " + file_);
 }
 
 void CSingleFileView::StepPhoto(int delta) {

@@ -4,15 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QImageReader>
+#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cerrno>
@@ -20,6 +21,8 @@
 #include <cstring>
 
 #include "base/log.h"
+#include "base/prompts.h"
+#include "common/metadata_grid.h"
 #include "imaging/embedded_previews.h"
 #include "imaging/image_attributes.h"
 #include "platform/system_error.h"
@@ -192,7 +195,7 @@ QImage CPictureBox::DecodeOther(PictureFormat format) {
   return decoded_;
 }
 
-QImage CPictureBox::LoadAndTransform() {
+QImage CPictureBox::LoadAndTransform(bool fitScaled) {
   QImage image;
   const PictureFormat format = FormatOfFile(currentFile_);
   if (source_ == SourceFile && tempCopy_ != "Undefined" &&
@@ -214,8 +217,8 @@ QImage CPictureBox::LoadAndTransform() {
     reader.setAutoTransform(false);  // the transform below is ours
     // Fitting never needs more than the control's size: let the decoder scale.
     const QSize full = reader.size();
-    if (displayMode_ == 2 && full.isValid() && full.width() > 2 * width() && full.height() > 2 * height() &&
-        width() > 0 && height() > 0) {
+    if (fitScaled && displayMode_ == 2 && full.isValid() && full.width() > 2 * width() &&
+        full.height() > 2 * height() && width() > 0 && height() > 0) {
       const int side = std::max(width(), height());
       reader.setScaledSize(full.scaled(side, side, Qt::KeepAspectRatioByExpanding));
     }
@@ -252,6 +255,8 @@ QImage CPictureBox::TakePendingCommand(const QImage& image) {
 }
 
 QImage CPictureBox::RenderedImage() { return LoadAndTransform(); }
+
+QImage CPictureBox::ShownPicture() { return source_ == SourceFile ? LoadAndTransform(false) : QImage(); }
 
 void CPictureBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -311,13 +316,19 @@ CDockablePreview::CDockablePreview(QWidget* parent) : QWidget(parent) {
   buttons->addWidget(rotateRight_);
   buttons->addStretch();
   groupLayout->addLayout(buttons);
-  layout->addWidget(group, 3);
-  grid_ = new QTableWidget(0, 2, this);
-  grid_->setHorizontalHeaderLabels({"Property", "Value"});
-  grid_->horizontalHeader()->setStretchLastSection(true);
-  grid_->verticalHeader()->hide();
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layout->addWidget(grid_, 2);
+  layout->addWidget(group, 2);
+  grid_ = new CMetaDataGrid(QStringLiteral(" Image Attributes, Exif && IPTC MetaData "), this);
+  auto* timesForm = new QFormLayout;
+  const char* const timeLabels[3] = {"Created: ", "Modified: ", "Last Accessed: "};
+  for (int i = 0; i < 3; ++i) {
+    times_[i] = new QLabel(grid_);
+    times_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    timesForm->addRow(QString::fromUtf8(timeLabels[i]), times_[i]);
+  }
+  static_cast<QVBoxLayout*>(grid_->layout())->insertLayout(0, timesForm);
+  // The group's caption shows whole even in the pane's narrowest width.
+  grid_->setMinimumWidth(grid_->fontMetrics().horizontalAdvance(grid_->title()) + 24);
+  layout->addWidget(grid_, 3);
   connect(rotateLeft_, &QToolButton::clicked, this, &CDockablePreview::RotateLeft);
   connect(rotateRight_, &QToolButton::clicked, this, &CDockablePreview::RotateRight);
   setMinimumWidth(250);
@@ -327,28 +338,16 @@ CDockablePreview::CDockablePreview(QWidget* parent) : QWidget(parent) {
 bool CDockablePreview::ShowFile(const std::string& path, int command, int displayMode, TimeT created, TimeT modified,
                                 TimeT accessed) {
   errorText_.clear();
-  const ImageAttributes attributes = FillImageAttributes(path, created, modified, accessed);
+  ImageAttributes attributes = FillImageAttributes(path, created, modified, accessed);
   if (attributes.filled) {
-    grid_->setRowCount(0);
-    for (const auto& group : attributes.grid) {
-      const int titleRow = grid_->rowCount();
-      grid_->insertRow(titleRow);
-      auto* title = new QTableWidgetItem(QString::fromStdString(group.title));
-      QFont bold = title->font();
-      bold.setBold(true);
-      title->setFont(bold);
-      grid_->setItem(titleRow, 0, title);
-      grid_->setSpan(titleRow, 0, 1, 2);
-      for (const auto& row : group.rows) {
-        const int r = grid_->rowCount();
-        grid_->insertRow(r);
-        auto* name = new QTableWidgetItem(QString::fromStdString(row.name));
-        name->setToolTip(QString::fromStdString(row.description));
-        grid_->setItem(r, 0, name);
-        grid_->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(row.value)));
-      }
-    }
-    grid_->resizeColumnToContents(0);
+    times_[0]->setText(QString::fromStdString(attributes.createdText));
+    times_[1]->setText(QString::fromStdString(attributes.modifiedText));
+    times_[2]->setText(QString::fromStdString(attributes.accessedText));
+    grid_->SetGrid(std::move(attributes.grid));
+  } else if (prompts) {
+    prompts->Beep();  // the file cannot be read: the grid keeps what it showed
+  } else {
+    QApplication::beep();
   }
   const bool ok = picture_->SetPicture(path, command, displayMode, true);
   if (!ok) errorText_ = "Unable to Copy Picture to Temporary File: " + path;
@@ -356,7 +355,8 @@ bool CDockablePreview::ShowFile(const std::string& path, int command, int displa
 }
 
 void CDockablePreview::ResetPreview() {
-  grid_->setRowCount(0);
+  for (QLabel* field : times_) field->setText(QStringLiteral("N/A"));
+  grid_->SetGrid({});
   picture_->ShowPlaceholder();
 }
 

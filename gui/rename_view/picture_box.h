@@ -12,10 +12,16 @@
 #include "platform/times.h"
 #include "rename_view/picture_formats.h"
 
-class QTableWidget;
+class QLabel;
 class QToolButton;
 
+namespace lx {
+class Prompts;
+}
+
 namespace lx::gui {
+
+class CMetaDataGrid;
 
 // SetPicture's path meaning "the file shown already".
 extern const char* const kPictureBoxCurrentFile;  // "PictureBox_CurrentFile"
@@ -56,6 +62,8 @@ class CPictureBox : public QWidget {
 
   // The picture as the next paint would show it (consumes the pending command).
   QImage RenderedImage();
+  // The same at full size, for copying what the user sees; null without a file.
+  QImage ShownPicture();
 
   QSize sizeHint() const override { return QSize(260, 200); }
 
@@ -63,7 +71,8 @@ class CPictureBox : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage LoadAndTransform();
+  // fitScaled: decode no larger than fitting the control needs.
+  QImage LoadAndTransform(bool fitScaled = true);
   // HEIC and RAW pictures, decoded once per copy.
   QImage DecodeOther(PictureFormat format);
   // Applies the pending command to the transform, and the transform to the picture.
@@ -96,7 +105,12 @@ class CDockablePreview : public QWidget {
   const std::string& ErrorText() const { return errorText_; }
 
   CPictureBox* Picture() const { return picture_; }
-  QTableWidget* Attributes() const { return grid_; }
+  CMetaDataGrid* Attributes() const { return grid_; }
+  // The created, modified and last-access times ("N/A" after a reset).
+  QLabel* TimeField(int which) const { return times_[which]; }
+
+  // Sounds the beep of a file that cannot be read; null: the desktop's beep.
+  Prompts* prompts = nullptr;
   QToolButton* RotateLeftButton() const { return rotateLeft_; }
   QToolButton* RotateRightButton() const { return rotateRight_; }
 
@@ -106,7 +120,8 @@ class CDockablePreview : public QWidget {
 
  private:
   CPictureBox* picture_ = nullptr;
-  QTableWidget* grid_ = nullptr;
+  CMetaDataGrid* grid_ = nullptr;
+  QLabel* times_[3] = {};
   QToolButton* rotateLeft_ = nullptr;
   QToolButton* rotateRight_ = nullptr;
   std::string errorText_;

@@ -1,7 +1,5 @@
 #include "rename_view/rename_file_view.h"
 
-#include <sys/stat.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +38,7 @@
 #include "imaging/exif_access.h"
 #include "masks/stored_mask.h"
 #include "photo/defaults.h"
+#include "platform/file_ops.h"
 #include "platform/paths.h"
 #include "rename/delete_files.h"
 #include "rename/device_list_run.h"
@@ -88,6 +88,7 @@ std::uint32_t& ColorSlot(ListColors& colors, int which) {
 CRenameFileView::CRenameFileView(CLorvexandrinEngine& engine, CSQLite& sqlite, Prompts& prompts,
                                  CDockablePreview* preview, QWidget* parent)
     : QWidget(parent), engine_(engine), sqlite_(sqlite), prompts_(prompts), keywords_(sqlite), preview_(preview) {
+  if (preview_) preview_->prompts = &prompts_;
   model_ = std::make_unique<RenameListModel>(engine_, prompts_, keywords_);
   thumbnails_ = std::make_unique<ThumbnailMaker>(this);
   model_->onFileRead = [this](const OpenedPhoto& photo, RenameListRow& row, int index) {
@@ -384,6 +385,7 @@ void CRenameFileView::UpdateCommandStates() {
   commands_.Get(ID_INCLUDE_SUB_FOLDERS)->setChecked(engine_.includeSubFolders);
   const int fileTimeMode = CurrentFileTimeChange(engine_, *model_);
   for (int mode = 0; mode < 4; ++mode) commands_.Get(ID_FILETIME_UNCHANGED + mode)->setChecked(fileTimeMode == mode);
+  commands_.Get(ID_FILETIME_UNCHANGED + kFileTimeCreationOnly)->setEnabled(false);
   emit CommandStatesChanged();
 }
 
@@ -588,12 +590,18 @@ void CRenameFileView::PreviewRow(int row) {
       return;
     }
   }
-  struct stat st {};
-  ::stat(path.c_str(), &st);
+  // The file's times as the list reads them: the creation time is the birth
+  // time where the file system keeps one.
+  FileTimes times;
+  if (engine_.sourceKind == SourceKind::Device) {
+    times = {r->data.CreationTime, true, r->data.ModificationTime, r->data.AccessTime};
+  } else {
+    ReadFileTimes(path, times);
+  }
   const bool rotate = autoRotate ? autoRotate() : true;
-  const TimeT created = engine_.sourceKind == SourceKind::Device ? r->data.CreationTime : st.st_ctime;
-  const TimeT modified = engine_.sourceKind == SourceKind::Device ? r->data.ModificationTime : st.st_mtime;
-  const TimeT accessed = engine_.sourceKind == SourceKind::Device ? r->data.AccessTime : st.st_atime;
+  const TimeT created = times.creation;
+  const TimeT modified = times.modification;
+  const TimeT accessed = times.access;
   if (!preview_->ShowFile(path, rotate ? kPictureExifOrientation : 0, 2, created, modified, accessed)) {
     LogMessage(preview_->ErrorText());
     preview_->ResetPreview();
@@ -728,7 +736,9 @@ void CRenameFileView::ChooseThumbNailMode() {
 
 void CRenameFileView::ChooseFileTimeMode() {
   CUpdateFileTimeDlg dialog(CurrentFileTimeChange(engine_, *model_), this);
-  if (ExecModal(dialog) == QDialog::Accepted) ChooseFileTimeChange(engine_, *model_, dialog.Mode(), false);
+  if (ExecModal(dialog) != QDialog::Accepted) return;
+  ChooseFileTimeChange(engine_, *model_, dialog.Mode(), false);
+  UpdateCommandStates();
 }
 
 void CRenameFileView::ChooseRenameTypeCommand(int type) {
@@ -745,9 +755,9 @@ void CRenameFileView::BrowseRenamePath() {
   if (engine_.sourceKind != SourceKind::Folder) return;
   CSetRenamePathDlg dialog(engine_.sourcePath, engine_.renamePath, engine_.renameType, &prompts_, this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
-  // The same checks and stored type as choosing a rename type.
-  if (!ChooseRenameType(engine_, dialog.Type(), dialog.RenamePath())) return;
+  if (!TakeRenamePath(engine_, dialog.Type(), dialog.RenamePath())) return;
   UpdatePaths();
+  UpdateCommandStates();
   RefreshList(RunList);
 }
 
@@ -762,7 +772,17 @@ void CRenameFileView::ViewDetails() {
 
 void CRenameFileView::CopyToClipboard() {
   if (CurrentRow < 0) return;
-  CopyImageToClipboard(LocateRowFile(CurrentRow));
+  const std::string file = LocateRowFile(CurrentRow);
+  // What the preview shows of this row, turned as shown there; without a
+  // preview of it, the picture turned as the rotation option says.
+  QImage shown;
+  if (preview_ && preview_->Picture()->CurrentFile() == file) shown = preview_->Picture()->ShownPicture();
+  if (shown.isNull()) {
+    QImageReader reader(QString::fromStdString(file));
+    reader.setAutoTransform(autoRotate ? autoRotate() : true);
+    shown = reader.read();
+  }
+  if (!CopyImageToClipboard(shown, file)) LogMessage("Unable to Copy Picture to Clipboard: " + file);
 }
 
 void CRenameFileView::DeleteSelected() {

@@ -1,5 +1,6 @@
 #include "rename_view/rename_list_ctrl.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -41,7 +42,7 @@ QVariant RenameListTableModel::data(const QModelIndex& index, int role) const {
       return text.isEmpty() ? QVariant() : QVariant(text);
     }
     case Qt::ForegroundRole:
-      return ColourFromColorRef(model_.OnGetCellTextColor(row, column));
+      return ReadableOn(ColourFromColorRef(model_.OnGetCellTextColor(row, column)), background());
     case Qt::DecorationRole: {
       if (column != 0 || !showThumbnails) return {};
       const auto* r = model_.Row(row);
@@ -130,7 +131,8 @@ CRenameFileListCtrl::CRenameFileListCtrl(RenameListModel& model, ThumbnailMaker&
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setStretchLastSection(true);
   SetThumbnailsShown(false);
-  ownBase_ = palette().color(QPalette::Base);
+  table_->background = [this] { return viewport()->palette().color(QPalette::Base); };
+  ApplyBackground();
 
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     model_.SortByColumnClick(column);
@@ -183,9 +185,24 @@ void CRenameFileListCtrl::SetThumbnailsShown(bool shown) {
 }
 
 void CRenameFileListCtrl::SetButtonFaceBackground(bool buttonFace) {
-  QPalette p = palette();
-  p.setColor(QPalette::Base, buttonFace ? p.color(QPalette::Button) : ownBase_);
+  buttonFace_ = buttonFace;
+  ApplyBackground();
+}
+
+void CRenameFileListCtrl::ApplyBackground() {
+  // Only the base is the list's own; every other colour comes from the look.
+  applying_ = true;
+  QPalette p;
+  if (buttonFace_) p.setColor(QPalette::Base, QApplication::palette(this).color(QPalette::Button));
   setPalette(p);
+  applying_ = false;
+  viewport()->update();
+}
+
+void CRenameFileListCtrl::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (!applying_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
+    ApplyBackground();
 }
 
 void CRenameFileListCtrl::contextMenuEvent(QContextMenuEvent* event) { emit ContextMenuAt(event->globalPos()); }

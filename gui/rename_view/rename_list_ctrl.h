@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -31,6 +32,8 @@ class RenameListTableModel : public QAbstractTableModel {
   void ThumbnailArrived(const QString& path);
 
   bool showThumbnails = false;
+  // The list's background, against which the text colours must read.
+  std::function<QColor()> background = [] { return QColor(Qt::white); };
 
  private:
   int RowOfPath(const std::string& path);
@@ -55,6 +58,7 @@ class CRenameFileListCtrl : public QTableView {
   void SetThumbnailsShown(bool shown);
   // Copies the core model's selection into the view.
   void SyncSelectionFromModel();
+  // The list's background: the look's button face, or its own list colour.
   void SetButtonFaceBackground(bool buttonFace);
 
  signals:
@@ -63,12 +67,16 @@ class CRenameFileListCtrl : public QTableView {
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // A new look: the background follows it.
+  void changeEvent(QEvent* event) override;
 
  private:
   RenameListModel& model_;
   RenameListTableModel* table_ = nullptr;
   bool syncing_ = false;
-  QColor ownBase_;
+  void ApplyBackground();
+  bool buttonFace_ = false;
+  bool applying_ = false;
 };
 
 }  // namespace lx::gui

@@ -9,6 +9,7 @@
 #include "common/colour_palette.h"
 #include "common/icons.h"
 #include "devices/portable_device_backend.h"
+#include "dialogs/rename/update_file_time_dlg.h"
 #include "rename/device_preview_copy.h"
 #include "rename_view/picture_box.h"
 #include "rename_view/rename_file_view.h"
@@ -118,8 +119,7 @@ CRenameFileView* AttachRenameView(CMainFrame& frame, CRenameViewPage& page, CLor
       {ID_UPDATE_FILETIME,
        "Chooses which file times a rename sets to the time the photo was taken, for as long as the program runs."},
       {ID_FILETIME_UNCHANGED, "Renamed files keep their file times."},
-      {ID_FILETIME_UNCHANGED + 1,
-       "Renamed files get the time the photo was taken as their creation time, where the file system lets it be set."},
+      {ID_FILETIME_UNCHANGED + kFileTimeCreationOnly, kCreationTimeNotSettable},
       {ID_FILETIME_UNCHANGED + 2, "Renamed files get the time the photo was taken as their modification time."},
       {ID_FILETIME_ALL, "Renamed files get the time the photo was taken as their creation and modification times."},
       {ID_RIBBON_THUMBNAIL_DISPLAY,
@@ -173,6 +173,8 @@ CRenameFileView* AttachRenameView(CMainFrame& frame, CRenameViewPage& page, CLor
       type->AddSmall(view->Command(id));
     renaming->AddSmall(view->Command(ID_RIBBON_UNDO_LAST_RENAME));
     renaming->AddSmall(counter);
+    // The tab's help video, in the group's free third row: the tab is full.
+    renaming->AddSmall(frame.Command(kCmdVisualHelpRename));
     CRibbonGroup* masks = ribbon->AddGroup(category, QStringLiteral("Masks"));
     masks->AddLarge(view->Command(ID_RIBBON_EDIT_MASK));
     for (int id : {ID_RIBBON_EDIT_MASK_FILE, ID_RIBBON_EDIT_KEYWORD, ID_RIBBON_EDIT_COUNTER})
@@ -207,6 +209,7 @@ CRenameFileView* AttachRenameView(CMainFrame& frame, CRenameViewPage& page, CLor
     // pushed the tab past the window's minimum width.
     QToolButton* fileTimeButton = fileTime->AddLarge(view->Command(ID_UPDATE_FILETIME));
     auto* fileTimeMenu = new QMenu(fileTimeButton);
+    fileTimeMenu->setToolTipsVisible(true);  // the disabled mode says why
     for (int mode = 0; mode < 4; ++mode) fileTimeMenu->addAction(view->Command(ID_FILETIME_UNCHANGED + mode));
     fileTimeButton->setMenu(fileTimeMenu);
     fileTimeButton->setPopupMode(QToolButton::MenuButtonPopup);

@@ -187,8 +187,10 @@ QImage MakeThumbnailImage(const ThumbnailJob& job) {
     return FilmPlaceholder(kThumbnailSize);
   if (job.mode == ThumbnailRaw) {
     const QImage small = StoredThumbnail(job, format);
+    // A RAW file without a preview still shows that it is there.
+    if (small.isNull()) return format == PictureFormat::Raw ? NoPreviewPlaceholder(kThumbnailSize) : small;
     // The embedded thumbnail goes as stored: no orientation.
-    return small.isNull() ? small : DrawOnSquare(small, 0xFF000000, true);
+    return DrawOnSquare(small, 0xFF000000, true);
   }
   if (job.mode != ThumbnailHighRes) return {};
   const std::string absolute = job.useCache ? AbsolutePath(job.path) : std::string();
@@ -197,7 +199,7 @@ QImage MakeThumbnailImage(const ThumbnailJob& job) {
     if (!cached.isNull()) return DrawOnSquare(cached, kThumbnailBackground, true);
   }
   const QImage picture = UprightPicture(job, format);
-  if (picture.isNull()) return {};
+  if (picture.isNull()) return format == PictureFormat::Raw ? NoPreviewPlaceholder(kThumbnailSize) : QImage();
   if (job.useCache) WriteCachedThumbnail(absolute, picture);
   return DrawOnSquare(picture, kThumbnailBackground, true);
 }

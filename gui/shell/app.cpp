@@ -133,7 +133,8 @@ bool CLorvexandrinApp::InitInstance() {
   DatabaseFolderChooser chooser = options_.chooseDatabaseFolder;
   if (!chooser) {
     chooser = [this](std::string& folder) {
-      const std::string start = DefaultDatabaseFolder();
+      // The user's data folder, where the default folder goes; made on a new account.
+      const std::string start = DataHome();
       CreateFolderTree(start);
       CSelectPathDlg dialog(QString::fromStdString(start), frame_.get());
       if (dialog.exec() != QDialog::Accepted || dialog.SelectedFolder().isEmpty()) return false;

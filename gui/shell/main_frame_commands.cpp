@@ -35,6 +35,7 @@ const std::vector<CommandSpec>& MainFrameCommands() {
       {kCmdVisualHelpDetails, "Visual Help", "help-contents", "about", false},
       {kCmdVisualHelpOptions, "Visual Help", "help-contents", "about", false},
       {kCmdVisualHelpView, "Visual Help", "help-contents", "about", false},
+      {kCmdVisualHelpData, "Visual Help Files Data", "folder-videos", "about", false},
       {kCmdStatusBarToggle, "Status  Bar Display", nullptr, "status_bar", true},
       {kCmdStatusBarShow, "Show the Status bar", nullptr, "status_bar", false},
       {kCmdStatusBarHide, "Hide the Status Bar", nullptr, "status_bar", false},
@@ -120,6 +121,8 @@ void CMainFrame::BuildCommands() {
        {kCmdVisualHelpHome, kCmdVisualHelpRename, kCmdVisualHelpDetails, kCmdVisualHelpOptions, kCmdVisualHelpView})
     commands_.SetTip(id, QStringLiteral("Visual Help"),
                      QStringLiteral("\n\nPlay the Help Video of this Ribbon Category."));
+  commands_.SetTip(kCmdVisualHelpData, QStringLiteral("Visual Help Files Data"),
+                   QStringLiteral("\n\nShow which Help Videos the Web Site offers and which are Ready in the Cache."));
   commands_.SetTip(kCmdClose, QStringLiteral("Close Lorvexandrin"), QStringLiteral("\n\nClose %1.").arg(AppTitle()));
 }
 
@@ -173,6 +176,9 @@ void CMainFrame::RunCommand(int id) {
     case kCmdVisualHelpOptions:
     case kCmdVisualHelpView:
       PlayHelpVideo(this, RibbonHelpVideo(id));
+      return;
+    case kCmdVisualHelpData:
+      ShowVideoData();
       return;
     case kStatusMessages:
       ShowWelcome();

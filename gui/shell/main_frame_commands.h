@@ -22,6 +22,7 @@ enum CommandId : int {
   kCmdVisualHelpDetails = 32896,
   kCmdVisualHelpOptions = 32897,
   kCmdVisualHelpView = 32898,
+  kCmdVisualHelpData = 32920,  // the help videos' data dialog on the Help tab
   kCmdStatusBarToggle = 32840,
   kCmdStatusBarShow = 59393,
   kCmdStatusBarHide = 32804,

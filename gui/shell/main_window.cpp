@@ -108,6 +108,7 @@ void CMainFrame::BuildRibbon() {
 
   // The rename view puts its commands here; the preview and log commands are on
   // Home and View, which leaves this busiest tab room for whole labels.
+  // Its "Visual Help" goes in with them, where it takes no room of its own.
   const int rename = ribbon_->AddCategory(QStringLiteral("Photo Rename"));
   ribbon_->FinishCategory(rename);
 
@@ -138,6 +139,7 @@ void CMainFrame::BuildRibbon() {
   styleMenu->addActions(styles_->actions());
   styleButton->setMenu(styleMenu);
   styleButton->setPopupMode(QToolButton::InstantPopup);
+  ribbon_->AddGroup(view, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpView));
   ribbon_->FinishCategory(view);
 
   const int helpCat = ribbon_->AddCategory(QStringLiteral("Help"));
@@ -147,6 +149,10 @@ void CMainFrame::BuildRibbon() {
   CRibbonGroup* online = ribbon_->AddGroup(helpCat, QStringLiteral("Online"));
   online->AddLarge(Command(kCmdCheckUpdate));
   online->AddLarge(Command(kCmdFeedback));
+  ribbon_->AddGroup(helpCat, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpData));
+  // Every tab ends with its help; on two lines it leaves the busiest tabs room.
+  for (int id : {kCmdVisualHelpHome, kCmdVisualHelpDetails, kCmdVisualHelpOptions, kCmdVisualHelpView})
+    Command(id)->setIconText(QStringLiteral("Visual\nHelp"));
   ribbon_->FinishCategory(helpCat);
 
   connect(ribbon_, &CRibbonBar::CategoryActivated, this, &CMainFrame::OnCategoryActivated);

@@ -130,12 +130,17 @@ CRibbonGroup* CRibbonBar::AddGroup(int category, const QString& title) {
   QWidget* page = pages_->widget(category);
   auto* group = new CRibbonGroup(title, page);
   auto* row = static_cast<QHBoxLayout*>(page->layout());
-  // A group added to a finished category still goes before its closing stretch.
-  const int last = row->count() - 1;
-  if (last >= 0 && row->itemAt(last)->spacerItem() != nullptr)
-    row->insertWidget(last, group);
-  else
-    row->addWidget(group);
+  // A group added later (the views add theirs) still goes before the tab's
+  // "Help" group, which stays last, and before the closing stretch.
+  int at = row->count();
+  for (int i = 0; i < row->count(); ++i) {
+    auto* existing = qobject_cast<CRibbonGroup*>(row->itemAt(i)->widget());
+    if (row->itemAt(i)->spacerItem() != nullptr || (existing && existing->Title() == QStringLiteral("Help"))) {
+      at = i;
+      break;
+    }
+  }
+  row->insertWidget(at, group);
   return group;
 }
 

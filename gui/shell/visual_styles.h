@@ -1,5 +1,5 @@
-// The program's visual styles: light palettes standing in for the blue,
-// silver and aqua looks, a dark one for the black look, and the desktop's own.
+// The program's visual styles: Fusion with blue, silver and aqua tinted
+// palettes, Fusion dark for the black look, and the desktop's own style and colours.
 #pragma once
 
 #include <QColor>
@@ -8,7 +8,7 @@
 
 namespace lx::gui {
 
-QPalette LightPalette(const QColor& highlight, const QColor& window);
+QPalette LightPalette(const QColor& highlight, const QColor& window, const QColor& button);
 QPalette DarkPalette();
 
 // Sets the application's style and palette for a look id (kCmdStyle...);

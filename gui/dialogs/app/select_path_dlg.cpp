@@ -44,7 +44,8 @@ CSelectPathDlg::CSelectPathDlg(const QString& startFolder, QWidget* parent) : CL
   selectedLabel_->setObjectName("SelectedFolder");
   inner->addWidget(selectedLabel_);
   inner->addWidget(new QLabel(
-      QStringLiteral("The  Default Path is  %1").arg(QString::fromStdString(DefaultDatabaseFolder())), group));
+      QStringLiteral("The  Default Path for Linux is  %1").arg(QString::fromStdString(DefaultDatabaseFolder())),
+      group));
   layout->addWidget(group, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -54,7 +55,14 @@ CSelectPathDlg::CSelectPathDlg(const QString& startFolder, QWidget* parent) : CL
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
     selected_ = model_->filePath(index);
+    if (selected_ != pending_) pending_.clear();  // the user's own choice from now on
     selectedLabel_->setText(QStringLiteral("Selected Folder: ") + selected_);
+  });
+  // The model reads folders on a thread: the start folder's levels appear
+  // one by one, and each one loaded lets the selection go one level deeper.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    if (pending_.isEmpty() || !(pending_ + '/').startsWith(loaded == "/" ? loaded : loaded + '/')) return;
+    SelectFolder(pending_);
   });
   SelectFolder(startFolder);
   resize(560, 520);
@@ -65,9 +73,18 @@ void CSelectPathDlg::SelectFolder(const QString& folder) {
   selected_ = folder;
   selectedLabel_->setText(QStringLiteral("Selected Folder: ") + folder);
   if (!index.isValid()) return;
+  pending_ = folder;
+  for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree_->expand(up);
   tree_->setCurrentIndex(index);
   tree_->scrollTo(index);
   tree_->expand(index);
+  if (model_->canFetchMore(index)) model_->fetchMore(index);
+}
+
+bool CSelectPathDlg::Shows(const QString& folder) const {
+  const QModelIndex index = model_->index(folder);
+  return index.isValid() && tree_->currentIndex() == index && tree_->isExpanded(index) &&
+         tree_->selectionModel()->isSelected(index);
 }
 
 }  // namespace lx::gui

@@ -19,13 +19,18 @@ class CSelectPathDlg : public CLorvexandrinBaseDlg {
  public:
   explicit CSelectPathDlg(const QString& startFolder, QWidget* parent = nullptr);
   QString SelectedFolder() const { return selected_; }
+  // Selects, expands and scrolls to the folder (again as the tree loads its levels).
   void SelectFolder(const QString& folder);
+  // True when the tree has the folder current, selected and expanded.
+  bool Shows(const QString& folder) const;
+  QTreeView* Tree() const { return tree_; }
 
  private:
   QTreeView* tree_ = nullptr;
   QFileSystemModel* model_ = nullptr;
   QLabel* selectedLabel_ = nullptr;
   QString selected_;
+  QString pending_;  // the folder asked for, until the user picks another
 };
 
 }  // namespace lx::gui

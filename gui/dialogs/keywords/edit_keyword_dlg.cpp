@@ -90,11 +90,11 @@ void CEditKeywordDlg::Fill(const std::string& select) {
   SqlTable table;
   KeywordStore(sqlite_).FillKeywordList(table, sort_->currentIndex());
   list_->blockSignals(true);
-  FillTableWidget(list_, table);
+  const int records = FillTableWidget(list_, table);
   list_->blockSignals(false);
-  count_->setText(QString::number(list_->rowCount()));
-  int row = select == "Undefined" ? -1 : FindRow(kKeywordColumn, QString::fromStdString(select));
-  if (row < 0 && list_->rowCount() > 0) row = 0;
+  count_->setText(QString::number(records));
+  int row = select == "Undefined" || records == 0 ? -1 : FindRow(kKeywordColumn, QString::fromStdString(select));
+  if (row < 0 && records > 0) row = 0;
   if (row >= 0) {
     list_->selectRow(row);
     list_->scrollToItem(list_->item(row, 0));

@@ -58,10 +58,10 @@ void CSelectKeywordDlg::Fill(const std::string& select) {
   SqlTable table;
   KeywordStore(sqlite_).FillKeywordList(table, 0);
   list_->blockSignals(true);
-  FillTableWidget(list_, table);
+  const int records = FillTableWidget(list_, table);
   list_->blockSignals(false);
-  int row = list_->rowCount() > 0 ? 0 : -1;
-  for (int r = 0; r < list_->rowCount() && select != "Undefined" && list_->columnCount() > 1; ++r)
+  int row = records > 0 ? 0 : -1;
+  for (int r = 0; r < records && select != "Undefined" && list_->columnCount() > 1; ++r)
     if (list_->item(r, 1) && list_->item(r, 1)->text().toStdString() == select) row = r;
   if (row >= 0) {
     list_->selectRow(row);

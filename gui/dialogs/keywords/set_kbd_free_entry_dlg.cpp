@@ -23,6 +23,7 @@ namespace lx::gui {
 CSetKbdFreeEntryDlg::CSetKbdFreeEntryDlg(CSQLite& sqlite, const std::string& file, bool applyToAll, QWidget* parent)
     : CLorvexandrinBaseDlg(parent), sqlite_(sqlite) {
   setWindowTitle("Set Quorin Lorvexandrin Keyboard Entry");
+  helpVideo = "Lorvexandrin40_SetKbdEntryDlg.flv";
   choice_.applyToAll = applyToAll;
   auto* entry = new QGroupBox(" Set Keyboard Entry ", this);
   auto* entryLayout = new QFormLayout(entry);

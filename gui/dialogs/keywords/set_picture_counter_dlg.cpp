@@ -10,12 +10,14 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "common/colours.h"
 #include "storage/picture_counter.h"
 
 namespace lx::gui {
 
 CSetPictureCounterDlg::CSetPictureCounterDlg(std::uint32_t counter, QWidget* parent) : CLorvexandrinBaseDlg(parent) {
   setWindowTitle("Set Quorin Lorvexandrin Picture Counter");
+  helpVideo = "Lorvexandrin40_SetPictureCounterDlg.flv";
   auto* now = new QGroupBox(" Set Picture Counter ", this);
   auto* nowLayout = new QFormLayout(now);
   current_ = new QLineEdit(QString::number(counter), now);
@@ -33,7 +35,7 @@ CSetPictureCounterDlg::CSetPictureCounterDlg(std::uint32_t counter, QWidget* par
   nextLayout->addRow("New Picture Counter: ", new_);
   warning_ = new QLabel(next);
   warning_->setWordWrap(true);
-  warning_->setStyleSheet("color: #A00000;");
+  warning_->setStyleSheet(WarningTextStyle(*this));
   nextLayout->addRow(warning_);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/colours.h"
 #include "common/sql_table_model.h"
 #include "dialogs/keywords/preview_with_rotate.h"
 #include "storage/keyword_store.h"
@@ -47,7 +48,7 @@ CShowKeywordSpecMaskDlg::CShowKeywordSpecMaskDlg(CSQLite& sqlite, int keywordId,
   auto* confirm = new QLabel("Please Confirm that you really want to Delete Keyword.", this);
   for (QLabel* line : {warning, confirm}) {
     line->setFont(warningFont);
-    line->setStyleSheet("color: #A00000;");
+    line->setStyleSheet(WarningTextStyle(*this));
   }
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton("Confirm Keyword Delete", QDialogButtonBox::AcceptRole);
@@ -63,10 +64,8 @@ CShowKeywordSpecMaskDlg::CShowKeywordSpecMaskDlg(CSQLite& sqlite, int keywordId,
 
   SqlTable keywordTable, abbreviationTable;
   KeywordStore(sqlite).MasksUsingKeyword(keywordId, keywordTable, abbreviationTable);
-  FillTableWidget(keywordMasks_, keywordTable);
-  FillTableWidget(abbreviationMasks_, abbreviationTable);
-  keywordCount_->setText(QString::number(keywordMasks_->rowCount()));
-  abbreviationCount_->setText(QString::number(abbreviationMasks_->rowCount()));
+  keywordCount_->setText(QString::number(FillTableWidget(keywordMasks_, keywordTable)));
+  abbreviationCount_->setText(QString::number(FillTableWidget(abbreviationMasks_, abbreviationTable)));
 }
 
 }  // namespace lx::gui

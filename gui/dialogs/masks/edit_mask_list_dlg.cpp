@@ -35,6 +35,7 @@ CEditMaskListDlg::CEditMaskListDlg(CSQLite& sqlite, SettingsStore& settings, Pro
       suffixMask_(suffixMask),
       suffixIncludesRoot_(suffixIncludesRoot) {
   setWindowTitle("Edit Quorin Lorvexandrin Mask List ");
+  helpVideo = "Lorvexandrin40_EditMaskListDlg.flv";
   auto* countRow = new QHBoxLayout;
   countRow->addWidget(new QLabel("Number of Renaming Masks: ", this));
   count_ = new QLabel("0", this);
@@ -83,10 +84,10 @@ void CEditMaskListDlg::Fill(int selectId) {
   SqlTable table;
   MaskStore(sqlite_).ListMasks(table);
   list_->blockSignals(true);
-  FillTableWidget(list_, table);
+  const int records = FillTableWidget(list_, table);
   list_->blockSignals(false);
-  count_->setText(QString::number(list_->rowCount()));
-  if (!SelectId(selectId) && list_->rowCount() > 0) list_->selectRow(0);
+  count_->setText(QString::number(records));
+  if (!SelectId(selectId) && records > 0) list_->selectRow(0);
   UpdateButtons();
 }
 

@@ -11,6 +11,7 @@ CSelectFormatSettingDlg::CSelectFormatSettingDlg(const std::string& spec, const 
                                                  QWidget* parent)
     : CLorvexandrinBaseDlg(parent), spec_(spec) {
   setWindowTitle(title);
+  helpVideo = "Lorvexandrin40_SelectFormatSettingDlg.flv";
   setting_ = new QComboBox(this);
   for (int n = 1; n <= 9; ++n) setting_->addItem(QString::number(n));
   if (spec_ == "%Cx")

@@ -41,7 +41,7 @@ CSelectFormatSpecDlg::CSelectFormatSpecDlg(CSQLite& sqlite, TimeT now, QWidget* 
                  this);
   list_ = MakeListTable(this);
   list_->setColumnCount(4);
-  list_->setHorizontalHeaderLabels({"Format Scope", "Format Spec.", "Format Description", "Sample Value"});
+  list_->setHorizontalHeaderLabels({"Mask Scope", "Mask Format", "Description", "Sample Value"});
   list_->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const MaskCatalogueRow& row = rows[static_cast<size_t>(r)];

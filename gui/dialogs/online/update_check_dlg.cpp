@@ -5,10 +5,13 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/prompts.h"
+#include "base/version.h"
 #include "common/web_page.h"
 #include "dialogs/online/deferred_prompts.h"
 #include "storage/setting_keys.h"
@@ -60,14 +63,12 @@ void CUpdateCheckDlg::ShowResult(const CUpdateCheck& check) {
     remote_->setText(QStringLiteral("Unknown"));
     message_->setText(QString::fromStdString(check.notConfiguredMessage));
     link_->clear();
+    FitTexts();
     return;
   }
   if (check.localHigh != 0 || check.localLow != 0) local_->setText(QString::fromStdString(check.LocalVersionText()));
   remote_->setText(QString::fromStdString(check.RemoteVersionText()));
   message_->setText(QString::fromStdString(check.MessageLine()));
-  // By hand, a server that cannot be reached says so instead of a blank line.
-  if (manual_ && check.connectFailed)
-    message_->setText(QStringLiteral("Unable to Get Internet Connection !!! No Update Check Availalble ..."));
   const QString text = QString::fromStdString(check.remoteText).toHtmlEscaped();
   const QString url = WebPageUrl(settings_, kProductPagePath);
   if (url.isEmpty() || text.isEmpty())
@@ -75,6 +76,16 @@ void CUpdateCheckDlg::ShowResult(const CUpdateCheck& check) {
   else
     link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text));
   doNotCheck_->setChecked(settings_.FindNumber(setting::kNoUpdateCheck).value_or(0) != 0);
+  FitTexts();
+}
+
+void CUpdateCheckDlg::FitTexts() {
+  // A wrapped line needs the height its width gives it, which the layout's
+  // minimum size does not count: grow the dialog to it.
+  layout()->activate();
+  const int need = hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
+  setMinimumHeight(std::max(need, sizeHint().height()));
+  if (height() < minimumHeight()) resize(width(), minimumHeight());
 }
 
 void CUpdateCheckDlg::showEvent(QShowEvent* event) {
@@ -86,6 +97,7 @@ void CUpdateCheckDlg::StartCheck() {
   started_ = true;
   remote_->setText(QStringLiteral("..."));
   message_->setText(QStringLiteral("Checking the Quorin Web Site ..."));
+  FitTexts();
   waitCursor_ = std::make_unique<ScopedWaitCursor>();
   // The worker has its own view of the settings files: each call reads and
   // writes the files afresh, so the two never share state.
@@ -96,8 +108,14 @@ void CUpdateCheckDlg::StartCheck() {
       this, [store, deferred, check] { check->Check(kUpdateUrlResource, true); },
       [this, store, deferred, check] {
         waitCursor_.reset();
-        ShowResult(*check);
         deferred->ShowKept(prompts_);
+        if (check->connectFailed) {
+          // No connection to the web site: nothing to show, the dialog closes.
+          prompts_.ShowMessage("Unable to Get Internet Connection !!! No Update Check Availalble ...", kAppTitle);
+          reject();
+        } else {
+          ShowResult(*check);
+        }
         emit CheckFinished();
       });
 }

@@ -47,6 +47,8 @@ class CUpdateCheckDlg : public CLorvexandrinBaseDlg {
 
  private:
   void StartCheck();
+  // Makes the dialog tall enough for its wrapped texts.
+  void FitTexts();
 
   SettingsStore& settings_;
   Prompts& prompts_;

@@ -11,7 +11,7 @@ namespace lx::gui {
 CEditSelectionFilterDlg::CEditSelectionFilterDlg(const std::string& text, bool caseSensitive, Prompts* prompts,
                                                  QWidget* parent)
     : CLorvexandrinBaseDlg(parent) {
-  helpVideo = "Lorvexandrin40_EditSelectionFilterDlg.flv";
+  helpVideo = "Lorvexandrin40_EditSelectionFilter.flv";
   setWindowTitle(QStringLiteral("Edit Quorin Lorvexandrin Files Selection Filter"));
   auto* layout = new QVBoxLayout(this);
   field_ = new CSelectionFilterField(text, caseSensitive, prompts, this);

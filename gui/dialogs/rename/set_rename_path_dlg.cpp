@@ -19,6 +19,7 @@ CSetRenamePathDlg::CSetRenamePathDlg(const std::string& sourcePath, const std::s
                                      Prompts* prompts, QWidget* parent)
     : CLorvexandrinBaseDlg(parent), sourcePath_(sourcePath), prompts_(prompts) {
   setWindowTitle("Set Quorin Lorvexandrin Path");
+  helpVideo = "Lorvexandrin40_SetRenamePathDlg.flv";
   auto* form = new QFormLayout;
   typeList_ = new QComboBox(this);
   for (int t = 0; t <= 3; ++t) typeList_->addItem(QString::fromUtf8(RenameTypeCommandText(t)).replace("&&", "&"));

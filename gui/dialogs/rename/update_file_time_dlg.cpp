@@ -14,6 +14,10 @@ namespace lx::gui {
 const char* const kFileTimeModeTexts[4] = {"Leave File Time Unchanged", "Update File Creation Time",
                                            "Update File Modification Time", "Update All File Times"};
 
+const char* const kCreationTimeNotSettable =
+    "Not available on Linux: a file's creation time is set by the file system when the file is made, and no "
+    "program can change it afterwards. \"Update All File Times\" sets the modification time and says so in the log.";
+
 CUpdateFileTimeDlg::CUpdateFileTimeDlg(int mode, QWidget* parent) : CLorvexandrinBaseDlg(parent) {
   helpVideo = "Lorvexandrin40_UpdateFileTimeDlg.flv";
   setWindowTitle(QStringLiteral("Selection of File Time Update Mode"));
@@ -36,6 +40,8 @@ CUpdateFileTimeDlg::CUpdateFileTimeDlg(int mode, QWidget* parent) : CLorvexandri
     choices_[static_cast<size_t>(i)] = new QRadioButton(QString::fromUtf8(kFileTimeModeTexts[i]), selection);
     selectionLayout->addWidget(choices_[static_cast<size_t>(i)]);
   }
+  choices_[kFileTimeCreationOnly]->setEnabled(false);
+  choices_[kFileTimeCreationOnly]->setToolTip(QString::fromUtf8(kCreationTimeNotSettable));
   choices_[static_cast<size_t>(mode >= 0 && mode <= 3 ? mode : 0)]->setChecked(true);
   layout->addWidget(selection);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

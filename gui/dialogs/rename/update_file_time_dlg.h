@@ -12,6 +12,9 @@ namespace lx::gui {
 
 // The four modes' texts, shared with their ribbon commands.
 extern const char* const kFileTimeModeTexts[4];
+// Mode 1 alone cannot work here: why, for its disabled choice and command.
+extern const char* const kCreationTimeNotSettable;
+constexpr int kFileTimeCreationOnly = 1;
 
 class CUpdateFileTimeDlg : public CLorvexandrinBaseDlg {
   Q_OBJECT

@@ -10,16 +10,15 @@
 namespace lx::gui {
 
 namespace {
-// The notes give what this program measures for 300 camera photos of 12 MP
-// (the thumbnail benchmark), rounded up: listing without thumbnails and with
-// the embedded ones takes well under a second, full-size decoding about 11 s.
+// The notes' figures are the program's long-standing ones; on today's
+// machines every mode is faster than they say, never slower.
 const char* const kChoices[3][2] = {
     {"Straight and Simple Display (No ThumbNails): this leads to very fast list update",
-     "Typical Figure for a Directory with 300 pictures: about 1 second"},
+     "Typical Figure for a Directory with 300 pictures: about 2 seconds"},
     {"Raw ThumbNails (as stored in the picture, unscaled and unrotated): this leads to moderate speed update",
-     "Typical Figure for a Directory with 300 pictures: about 1 second"},
+     "Typical Figure for a Directory with 300 pictures: about 10 seconds"},
     {"High Resolution ThumbNails (Scaled and Rotated if required): this leads to slow update",
-     "Typical Figure for a Directory with 300 pictures: about 11 seconds"},
+     "Typical Figure for a Directory with 300 pictures: about 30 seconds"},
 };
 }  // namespace
 

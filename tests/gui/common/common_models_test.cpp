@@ -81,13 +81,15 @@ class CommonModelTest : public QObject {
     FillTableWidget(&widget, table);
     QCOMPARE(widget.rowCount(), 2);
     QCOMPARE(widget.item(0, 1)->text(), QString("Sea"));
-    // The "Empty Table" stand-in: headings, no rows.
-    table.emptyTable = true;
+    // The "Empty Table" stand-in: its message row shows, and cannot be picked.
+    table = {{"Empty Table"}, {{"There is No Data to Show ..."}}, true};
     model.SetTable(table);
-    FillTableWidget(&widget, table);
-    QCOMPARE(model.rowCount(), 0);
-    QCOMPARE(widget.rowCount(), 0);
-    QCOMPARE(widget.columnCount(), 2);
+    QCOMPARE(FillTableWidget(&widget, table), 0);
+    QCOMPARE(model.rowCount(), 1);
+    QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsSelectable));
+    QCOMPARE(widget.rowCount(), 1);
+    QCOMPARE(widget.item(0, 0)->text(), QString("There is No Data to Show ..."));
+    QVERIFY(!(widget.item(0, 0)->flags() & Qt::ItemIsSelectable));
   }
 
   void PropertyGridModelNestsRowsUnderGroups() {

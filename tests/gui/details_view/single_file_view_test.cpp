@@ -14,9 +14,9 @@
 #include <filesystem>
 
 #include "base/log.h"
+#include "common/metadata_grid.h"
 #include "common/modal_hook.h"
 #include "common/property_grid_model.h"
-#include "details_view/metadata_grid.h"
 #include "details_view/single_file_view.h"
 #include "devices/portable_device_backend.h"
 #include "dialogs/app/update_img_rotation_dlg.h"
@@ -146,18 +146,22 @@ class SingleFileViewTest : public QObject {
     QCOMPARE(w.details->FilePathField()->text().toStdString(), w.photos.Slash());
     QCOMPARE(w.details->Picture()->CurrentFile(), w.Photo(3));
 
+    // The groups with something to show (this photo has no thumbnail: no group for it).
     const PropertyGrid& grid = w.details->Grid()->Model()->Grid();
-    QCOMPARE(grid.size(), size_t(10));
-    QCOMPARE(grid[0].title, std::string("Exif MetaData: Count and Size"));
+    QStringList titles;
+    for (const GridGroup& group : grid) titles << QString::fromStdString(group.title);
+    QCOMPARE(titles, QStringList({"Exif MetaData: Count and Size", "Exif MetaData: Equipment",
+                                  "Exif MetaData: Image Shot", "Exif MetaData: Image Data",
+                                  "Exif MetaData: Picture-Taking Conditions", "Exif MetaData: Exif Data",
+                                  "Exif MetaData: GPS Data", "IPTC MetaData: Image Data", "Date Taken"}));
     QCOMPARE(grid[0].rows.size(), size_t(2));
     QCOMPARE(grid[0].rows[0].name, std::string("Number of Exif MetaData"));
     QCOMPARE(grid[0].rows[1].name, std::string("Total Size of Exif MetaData"));
     QVERIFY(!grid[6].rows.empty());  // GPS
-    QCOMPARE(grid[8].rows[0].name, std::string("Number of IPTC MetaData"));
+    QCOMPARE(grid[7].rows[0].name, std::string("Number of IPTC MetaData"));
     // Where the date taken comes from, and the camera's reading (no clock correction set).
-    QCOMPARE(grid[9].title, std::string("Date Taken"));
-    QCOMPARE(grid[9].rows[0].value, std::string("Exif Date Taken"));
-    QCOMPARE(grid[9].rows.size(), size_t(2));
+    QCOMPARE(grid[8].rows[0].value, std::string("Exif Date Taken"));
+    QCOMPARE(grid[8].rows.size(), size_t(2));
     auto* model = w.details->Grid()->Model();
     QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Property"));
     QCOMPARE(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Value"));
@@ -171,6 +175,13 @@ class SingleFileViewTest : public QObject {
     w.frame->resize(1800, 900);
     QApplication::processEvents();
     QVERIFY(std::abs(tree->columnWidth(0) - split * tree->viewport()->width()) <= 2);
+    // At the window's narrowest every name shows whole, and no group stands empty.
+    w.frame->resize(1100, 800);
+    QApplication::processEvents();
+    QVERIFY2(tree->columnWidth(0) >= tree->NamesWidth(),
+             qPrintable(QStringLiteral("%1 < %2").arg(tree->columnWidth(0)).arg(tree->NamesWidth())));
+    for (int g = 0; g < model->rowCount(); ++g) QVERIFY(model->rowCount(model->index(g, 0)) > 0);
+    SaveScreenshot(w.frame, "CSingleFileView_1100");
 
     // Scrolled so that the GPS and IPTC groups are in the picture.
     w.frame->resize(1400, 900);
@@ -295,28 +306,39 @@ class SingleFileViewTest : public QObject {
     QVERIFY(!w.frame->PreviewPane()->isVisible());
   }
 
-  // The clipboard receives the picture as stored (not turned) and the file's URL,
-  // from the details view and from the rename view.
-  void ClipboardHoldsTheStoredPicture() {
+  // The clipboard receives the picture as shown (turned by its Exif
+  // orientation and the user's rotations) and the file's URL, from the
+  // details view and from the rename view.
+  void ClipboardHoldsThePictureAsShown() {
     World w;
     QVERIFY(w.frame && w.details);
     QVERIFY(w.Listed());
     w.list->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);
     w.list->RunCommand(ID_VIEW_DETAIL);
     QCOMPARE(w.details->Picture()->RenderedImage().size(), QSize(120, 160));
+    auto copied = [] {
+      const QMimeData* data = QApplication::clipboard()->mimeData();
+      return data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    };
     QApplication::clipboard()->clear();
     w.details->RunCommand(ID_RIBBON_COPY_CLIPBOARD);
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    QVERIFY(data && data->hasImage());
-    QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(), QSize(160, 120));
-    QCOMPARE(data->urls().value(0).toLocalFile().toStdString(), w.Photo(2));
+    QCOMPARE(copied().size(), QSize(120, 160));
+    QCOMPARE(QApplication::clipboard()->mimeData()->urls().value(0).toLocalFile().toStdString(), w.Photo(2));
+    w.details->RunCommand(ID_RIBBON_ROTATE_RIGHT);
+    QApplication::clipboard()->clear();
+    w.details->RunCommand(ID_RIBBON_COPY_CLIPBOARD);
+    QCOMPARE(copied().size(), QSize(160, 120));
+    QCOMPARE(copied().convertToFormat(QImage::Format_RGB32),
+             w.details->Picture()->RenderedImage().convertToFormat(QImage::Format_RGB32));
 
     w.details->RunCommand(ID_RIBBON_CLOSE_DETAILS_VIEW);
     QApplication::clipboard()->clear();
     w.list->RunCommand(ID_COPY_CLIPBOARD);
-    data = QApplication::clipboard()->mimeData();
-    QVERIFY(data && data->hasImage());
-    QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(), QSize(160, 120));
+    QCOMPARE(copied().size(), QSize(120, 160));
+    w.frame->PreviewPane()->findChild<CDockablePreview*>()->RotateLeftButton()->click();
+    QApplication::clipboard()->clear();
+    w.list->RunCommand(ID_COPY_CLIPBOARD);
+    QCOMPARE(copied().size(), QSize(160, 120));
   }
 
   // A file gone after listing: the view only repaints, no log line.

@@ -124,34 +124,39 @@ class OnlineDialogTest : public QObject {
  private slots:
   void init() { ResetSettings(); }
 
-  // The manual command: a current version, an unreachable server.
+  // The manual command: a current version; then an unreachable server, which
+  // gives a message box and closes the dialog.
   void ManualUpdateCheckShowsTheResult() {
     Servers s;
     s.SetVersionFile("4|1|0|Release notes");
-    auto check = [&s](bool expectLink) {
+    {
       CUpdateCheckDlg dialog(s.settings, s.prompts, true);
       QSignalSpy finished(&dialog, &CUpdateCheckDlg::CheckFinished);
       dialog.show();
       QVERIFY(dialog.Checking());  // the window stays alive while the server answers
       QVERIFY(finished.wait(kWaitMs));
       QVERIFY(!dialog.Checking());
-      if (expectLink) {
-        SaveScreenshot(&dialog);
-        QCOMPARE(dialog.LocalField()->text(), QStringLiteral("4.1"));
-        QCOMPARE(dialog.RemoteField()->text(), QStringLiteral("4.1"));
-        QCOMPARE(dialog.MessageLine()->text(), QStringLiteral("You are using the latest version of Lorvexandrin"));
-        QVERIFY(dialog.Link()->text().contains("Release notes"));
-      } else {
-        QCOMPARE(dialog.RemoteField()->text(), QStringLiteral("Unknown"));
-        QCOMPARE(dialog.MessageLine()->text(),
-                 QStringLiteral("Unable to Get Internet Connection !!! No Update Check Availalble ..."));
-      }
-    };
-    check(true);
+      SaveScreenshot(&dialog);
+      QCOMPARE(dialog.LocalField()->text(), QStringLiteral("4.1"));
+      QCOMPARE(dialog.RemoteField()->text(), QStringLiteral("4.1"));
+      QCOMPARE(dialog.MessageLine()->text(), QStringLiteral("You are using the latest version of Lorvexandrin"));
+      QVERIFY(dialog.Link()->text().contains("Release notes"));
+      QVERIFY(dialog.isVisible());
+      // The wrapped lines get the height they need: nothing cut at the top or bottom.
+      for (QLabel* label : {dialog.MessageLine(), dialog.Link()})
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+      QVERIFY(s.prompts.messages.empty());
+    }
     // A closed port: nothing listens there once the probe socket is gone.
     s.settings.SetText(setting::kUpdateCheckUrl, "http://127.0.0.1:1/version.txt");
-    check(false);
-    QVERIFY(s.settings.FindNumber(setting::kLastCheckTime).value_or(0) != 0);
+    CUpdateCheckDlg dialog(s.settings, s.prompts, true);
+    QSignalSpy finished(&dialog, &CUpdateCheckDlg::CheckFinished);
+    dialog.show();
+    QVERIFY(finished.wait(kWaitMs));
+    QCOMPARE(s.prompts.messages.size(), std::size_t(1));
+    QVERIFY(s.PromptsSaid("Unable to Get Internet Connection !!! No Update Check Availalble ..."));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
   }
 
   // Start-up: the automatic check finds a newer version, the dialog shows it

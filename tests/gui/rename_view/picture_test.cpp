@@ -1,12 +1,16 @@
 // The picture box, the preview pane's rotations and fitting, and the list thumbnails.
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QtTest>
 
 #include <QTableWidget>
 #include <QToolButton>
 #include "base/log.h"
+#include "common/metadata_grid.h"
+#include "common/property_grid_model.h"
 #include "photo_factory.h"
+#include "scripted_prompts.h"
 
 #include "gui_tests.h"
 #include "rename_view/picture_box.h"
@@ -108,16 +112,30 @@ class PictureTest : public QObject {
     CDockablePreview preview;
     preview.resize(300, 500);
     QVERIFY(preview.ShowFile(photo, kPictureExifOrientation, 2, 0, 0, 0));
-    QVERIFY(preview.Attributes()->rowCount() > 0);
+    QCOMPARE(preview.Attributes()->title(), QStringLiteral(" Image Attributes, Exif && IPTC MetaData "));
+    QVERIFY(preview.Attributes()->Model()->rowCount() == 3);
+    QCOMPARE(preview.TimeField(0)->text(), QStringLiteral("Undefined"));  // 1 January 1970
+    // A row picked shows its description under the grid.
+    const QModelIndex attributes = preview.Attributes()->Model()->index(0, 0);
+    preview.Attributes()->Tree()->setCurrentIndex(preview.Attributes()->Model()->index(1, 0, attributes));
+    QVERIFY(
+        preview.Attributes()->DescriptionArea()->text().contains("Specifies the Date and Time the File was Created"));
     preview.Picture()->RenderedImage();
     preview.RotateRightButton()->click();
     preview.Picture()->RenderedImage();
     QCOMPARE(preview.Picture()->Transform(), 8);
     preview.show();
     SaveScreenshot(&preview, "rename_view_preview_pane");
+    // A file that cannot be read: a beep, and the grid keeps what it showed.
+    lx::test::ScriptedPrompts prompts;
+    preview.prompts = &prompts;
+    QVERIFY(!preview.ShowFile(dir.File("gone.jpg"), kPictureExifOrientation, 2, 0, 0, 0));
+    QCOMPARE(prompts.beeps, 1);
+    QCOMPARE(preview.Attributes()->Model()->rowCount(), 3);
     preview.ResetPreview();
     QCOMPARE(preview.Picture()->Source(), int(CPictureBox::SourceResource));
-    QCOMPARE(preview.Attributes()->rowCount(), 0);
+    QCOMPARE(preview.Attributes()->Model()->rowCount(), 0);
+    for (int i = 0; i < 3; ++i) QCOMPARE(preview.TimeField(i)->text(), QStringLiteral("N/A"));
   }
 
   void Thumbnails() {

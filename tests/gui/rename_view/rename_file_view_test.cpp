@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +27,8 @@
 #include "engine/engine.h"
 #include "gui_tests.h"
 #include "photo_factory.h"
+#include "platform/file_ops.h"
+#include "platform/times.h"
 #include "rename/rename_path.h"
 #include "rename_view/picture_box.h"
 #include "rename_view/rename_file_view.h"
@@ -92,6 +95,9 @@ class RenameViewTest : public QObject {
 
   void ListApplyAndRenameAll() {
     ViewFixture f;
+    // An older modification time: where the file system keeps no birth time,
+    // the creation time is this one, in the list and in the preview alike.
+    QCOMPARE(SetFileTimes(f.photos.File("IMG_0001.jpg"), TimeT(1600000000), std::nullopt), 0);
     f.view->OnInitialUpdate();
     f.ChooseFolder();
     f.view->show();
@@ -103,6 +109,8 @@ class RenameViewTest : public QObject {
     QVERIFY(f.log.Contains("3 Files Found in"));
     QCOMPARE(f.view->CurrentRow, 0);
     QVERIFY(f.log.Contains("Preview File: " + f.photos.File("IMG_0001.jpg")));
+    QCOMPARE(f.preview->TimeField(0)->text().toStdString(),
+             FormatDateText(f.view->Model().Rows()[0].data.CreationTime));
     auto* table = f.view->List()->TableModel();
     QCOMPARE(table->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Renamed File Name "));
     QVERIFY(!table->data(table->index(0, 0), Qt::DecorationRole).isNull());
@@ -281,30 +289,34 @@ class RenameViewTest : public QObject {
     QVERIFY(f.log.Contains("Preview File: " + target));
   }
 
-  // "Browse" takes the dialog's type and path with the same checks and stored type as the type commands.
-  void BrowseStoresTheChosenType() {
+  // "Browse" takes the dialog's type and path for this session; the stored type stays as it was.
+  void BrowseLeavesTheStoredTypeAlone() {
     ViewFixture f;
     f.StartListed();
     {
       ScopedModalHook answer([](QDialog& shown) -> int {
         auto& dialog = static_cast<CSetRenamePathDlg&>(shown);
         dialog.TypeList()->setCurrentIndex(BackupRename);
-        return QDialog::Accepted;
+        SaveScreenshot(&dialog);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return dialog.result();
       });
       f.view->RunCommand(ID_RIBBON_BROWSE);
     }
     QCOMPARE(f.engine.renameType, int(BackupRename));
     QCOMPARE(f.engine.renamePath, f.photos.Slash() + "Backup/");
-    QCOMPARE(f.settings.GetNumber(setting::kRenameType), std::uint32_t(BackupRename));
+    QCOMPARE(f.settings.GetNumber(setting::kRenameType), std::uint32_t(SimpleRename));
     QCOMPARE(f.view->RenamePathField()->text(), QString::fromStdString(f.photos.Slash() + "Backup/"));
+    QTRY_VERIFY(f.view->Command(ID_RIBBON_BACKUP_RENAME)->isChecked());
     // Cancelled: nothing changes.
     ScopedModalHook cancel([](QDialog& shown) -> int {
       static_cast<CSetRenamePathDlg&>(shown).TypeList()->setCurrentIndex(TargetRename);
-      return QDialog::Rejected;
+      shown.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+      return shown.result();
     });
     f.view->RunCommand(ID_RIBBON_BROWSE);
     QCOMPARE(f.engine.renameType, int(BackupRename));
-    QCOMPARE(f.settings.GetNumber(setting::kRenameType), std::uint32_t(BackupRename));
+    QCOMPARE(f.settings.GetNumber(setting::kRenameType), std::uint32_t(SimpleRename));
   }
 
   void HeaderClickSorts() {
@@ -398,7 +410,8 @@ class RenameViewTest : public QObject {
     QCOMPARE(again.TextEdit()->text(), QString("Sea trip"));
     QVERIFY(again.DeleteButton()->isEnabled());
     again.DeleteButton()->click();
-    QCOMPARE(again.History()->rowCount(), 0);
+    QCOMPARE(again.History()->rowCount(), 1);
+    QCOMPARE(again.History()->item(0, 0)->text(), QString("There is No Data to Show ..."));
   }
 };
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolTip>
 #include <QtTest>
@@ -236,13 +237,24 @@ class RenameOptionsTest : public QObject {
   void FileTimeDialogHoldsTheModeAndTheCommandsStoreIt() {
     OptionsFixture f;
     QVERIFY(f.view->Command(ID_FILETIME_UNCHANGED)->isChecked());
-    ScopedModalHook answer([](QDialog& shown) -> int {
+    // A creation time alone cannot be set here: offered disabled, saying why.
+    QVERIFY(!f.view->Command(ID_FILETIME_UNCHANGED + 1)->isEnabled());
+    bool creationOffered = true;
+    QString creationTip;
+    ScopedModalHook answer([&](QDialog& shown) -> int {
       auto& dialog = static_cast<CUpdateFileTimeDlg&>(shown);
+      dialog.show();
       SaveScreenshot(&dialog);
+      creationOffered = dialog.Choice(1)->isEnabled();
+      creationTip = dialog.Choice(1)->toolTip();
+      dialog.Choice(1)->click();  // disabled: nothing happens
       dialog.Choice(3)->click();
-      return QDialog::Accepted;
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      return dialog.result();
     });
     f.view->RunCommand(ID_UPDATE_FILETIME);
+    QVERIFY(!creationOffered);
+    QVERIFY(creationTip.startsWith("Not available on Linux"));
     QVERIFY(!f.settings.FindNumber(setting::kFileTimeChange).has_value());
     QVERIFY(f.view->Command(ID_FILETIME_ALL)->isChecked());
     QVERIFY(!f.view->Command(ID_FILETIME_UNCHANGED)->isChecked());
@@ -288,11 +300,17 @@ class RenameOptionsTest : public QObject {
     OptionsFixture f;
     const int mode = f.view->ThumbNailMode;
     const int reads = f.Reads();
-    ScopedModalHook answer([](QDialog& shown) -> int {
+    QStringList notes;
+    ScopedModalHook answer([&notes](QDialog& shown) -> int {
+      shown.show();
       SaveScreenshot(&shown, "CUpdateThumbNailDlg");
-      return QDialog::Accepted;
+      for (auto* label : shown.findChildren<QLabel*>())
+        if (label->text().startsWith("Typical Figure")) notes << label->text().section(": ", 1);
+      shown.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      return shown.result();
     });
     f.view->RunCommand(ID_RIBBON_THUMBNAIL_DISPLAY);
+    QCOMPARE(notes, QStringList({"about 2 seconds", "about 10 seconds", "about 30 seconds"}));
     QCOMPARE(f.view->ThumbNailMode, mode);
     QCOMPARE(f.Reads(), reads + 1);
     QCOMPARE(f.settings.FindNumber(setting::kThumbNailDisplayType), std::optional<std::uint32_t>(mode));

@@ -2,11 +2,14 @@
 // mask typed in the mask box is applied and every file renamed in place.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
 
+#include "common/colours.h"
 #include "engine/engine.h"
 #include "gui_tests.h"
 #include "photo_factory.h"
@@ -16,6 +19,7 @@
 #include "rename_view/thumbnails.h"
 #include "scripted_prompts.h"
 #include "shell/app.h"
+#include "shell/main_frame_commands.h"
 #include "shell/main_window.h"
 #include "shell/ribbon.h"
 #include "shell/shell_tree.h"
@@ -96,6 +100,10 @@ class RenameWindowTest : public QObject {
       QVERIFY(buttons > 0);
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    // Photo Rename's help video is on its tab too.
+    QVERIFY(frame->Ribbon()->ActivateCategory("Photo Rename"));
+    QCOMPARE(frame->Ribbon()->ButtonsFor(kCmdVisualHelpRename).size(), size_t(1));
+    QVERIFY(frame->Ribbon()->ButtonsFor(kCmdVisualHelpRename).front()->isVisible());
     frame->resize(1400, 900);
 
     // The rotation option shows the previewed photo again: the third one has orientation 6.
@@ -128,6 +136,48 @@ class RenameWindowTest : public QObject {
     view->List()->clearSelection();
     QApplication::processEvents();
     SaveScreenshot(frame, "rename_window_renamed");
+
+    // Each look of the Style menu is its own, the list included, and its
+    // texts read on its backgrounds.
+    QList<QColor> windows;
+    struct BackToDefault {
+      CMainFrame* frame;
+      ~BackToDefault() { frame->Command(kCmdStyleAqua)->trigger(); }
+    } restore{frame};
+    for (int look : {kCmdStyleBlue, kCmdStyleBlack, kCmdStyleSilver, kCmdStyleAqua, kCmdStyleDesktop}) {
+      frame->Command(look)->trigger();
+      QApplication::processEvents();
+      const QString name = frame->Command(look)->text().remove('&');
+      SaveScreenshot(frame, "look_" + QString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_"));
+      const QPalette app = QApplication::palette();
+      for (const QColor& seen : windows) QVERIFY2(seen != app.color(QPalette::Window), qPrintable(name));
+      windows << app.color(QPalette::Window);
+      const QColor base = list->viewport()->palette().color(QPalette::Base);
+      QCOMPARE(base, app.color(QPalette::Base));
+      QCOMPARE(list->palette().color(QPalette::Text), app.color(QPalette::Text));
+      QVERIFY2(ContrastRatio(app.color(QPalette::WindowText), app.color(QPalette::Window)) >= 4.5, qPrintable(name));
+      QVERIFY2(ContrastRatio(app.color(QPalette::ButtonText), app.color(QPalette::Button)) >= 4.5, qPrintable(name));
+      for (int column : {0, 1}) {
+        const QColor text = table->data(table->index(0, column), Qt::ForegroundRole).value<QColor>();
+        QVERIFY2(ContrastRatio(text, base) >= 4.5, qPrintable(name + ": " + text.name() + " on " + base.name()));
+      }
+    }
+    QVERIFY(ContrastRatio(windows[1], QColor(Qt::white)) > 8);  // the black look is dark
+    frame->Command(kCmdStyleAqua)->trigger();
+
+    // The file-time menu of the ribbon: the current choice checked, the
+    // creation time alone disabled with the reason in its tip.
+    const auto fileTime = frame->Ribbon()->ButtonsFor(ID_UPDATE_FILETIME);
+    QCOMPARE(fileTime.size(), size_t(1));
+    QMenu* menu = fileTime.front()->menu();
+    QVERIFY(menu && menu->toolTipsVisible());
+    QVERIFY(view->Command(ID_FILETIME_UNCHANGED)->isChecked());
+    QVERIFY(!view->Command(ID_FILETIME_UNCHANGED + 1)->isEnabled());
+    QVERIFY(view->Command(ID_FILETIME_UNCHANGED + 1)->toolTip().contains("Not available on Linux"));
+    menu->popup(QPoint(0, 0));
+    QTRY_VERIFY(menu->isVisible());
+    SaveScreenshot(menu, "ribbon_file_time_menu");
+    menu->hide();
     frame->close();
   }
 };

@@ -72,8 +72,8 @@ bool MakeHeic(const std::string& path, const std::string& work) {
 }
 
 // A TIFF like a RAW file: 600 x 400 as stored, turned by Exif orientation 6,
-// with only its embedded 160 x 107 preview to show (green).
-void MakeRawLike(const std::string& path) {
+// with only its embedded 160 x 107 preview to show (green), or none at all.
+void MakeRawLike(const std::string& path, bool withPreview = true) {
   // A bare TIFF header and one IFD naming the size; Exiv2 adds the rest.
   const unsigned char tiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, IFD at 8
                                 2,   0,                                      // two entries
@@ -91,8 +91,9 @@ void MakeRawLike(const std::string& path) {
   exif["Exif.Image.ImageLength"] = static_cast<uint32_t>(400);
   exif["Exif.Image.Orientation"] = static_cast<uint16_t>(6);
   const std::string preview = JpegOf(Solid(160, 107, Qt::green));
-  Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(preview.data()),
-                                          static_cast<long>(preview.size()));
+  if (withPreview)
+    Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(preview.data()),
+                                            static_cast<long>(preview.size()));
   image->setExifData(exif);
   image->writeMetadata();
 }
@@ -182,6 +183,13 @@ class ThumbnailFormatsTest : public QObject {
     QVERIFY(IsGrey(image.pixel(3, 37)));  // portrait: grey left and right
     QVERIFY(Near(image.pixel(37, 37), Qt::green));
     QVERIFY(!MakeThumbnailImage({raw, ThumbnailRaw, 0, {}}).isNull());
+    // A RAW file with no preview at all: the drawn stand-in in both modes, not a blank.
+    const std::string bare = dir.File("bare.dng");
+    MakeRawLike(bare, false);
+    QCOMPARE(HighRes(bare), NoPreviewPlaceholder(kThumbnailSize));
+    QCOMPARE(MakeThumbnailImage({bare, ThumbnailRaw, 0, {}}), NoPreviewPlaceholder(kThumbnailSize));
+    QDir().mkpath(QStringLiteral(LX_SCREENSHOT_DIR));
+    QVERIFY(NoPreviewPlaceholder(kThumbnailSize).save(QStringLiteral(LX_SCREENSHOT_DIR "/no_preview_thumbnail.png")));
     // Video: the film placeholder in both modes.
     QCOMPARE(HighRes(video), FilmPlaceholder(kThumbnailSize));
     QCOMPARE(MakeThumbnailImage({video, ThumbnailRaw, 0, {}}), FilmPlaceholder(kThumbnailSize));

@@ -2,7 +2,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QLayout>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
@@ -58,6 +60,34 @@ class MainFrameTest : public QObject {
     QCOMPARE(f.frame.Command(kCmdStatusBarToggle)->text(), QStringLiteral("Status  Bar Display"));
     QCOMPARE(f.frame.Ribbon()->ButtonsFor(kCmdOutputPaneToggle).size(), size_t(2));
     QVERIFY(f.frame.Command(kCmdAbout)->toolTip().contains("<b>About Quorin Lorvexandrin 4.1</b>"));
+
+    // Every tab ends with its help: the category's video, and on Help the
+    // videos' data (Photo Rename's is among the rename view's commands).
+    auto* pages = f.frame.Ribbon()->findChild<QStackedWidget*>();
+    const int help[] = {kCmdVisualHelpHome, 0, kCmdVisualHelpDetails, kCmdVisualHelpOptions, kCmdVisualHelpView,
+                        kCmdVisualHelpData};
+    for (int tab = 0; tab < pages->count(); ++tab) {
+      if (help[tab] == 0) continue;
+      const auto buttons = f.frame.Ribbon()->ButtonsFor(help[tab]);
+      QCOMPARE(buttons.size(), size_t(1));
+      auto* group = qobject_cast<CRibbonGroup*>(buttons.front()->parentWidget());
+      QVERIFY(group && group->parentWidget() == pages->widget(tab));
+      QCOMPARE(group->Title(), QStringLiteral("Help"));
+      QLayout* row = pages->widget(tab)->layout();
+      QCOMPARE(row->indexOf(group), row->count() - 2);  // then the closing stretch
+    }
+    QCOMPARE(f.frame.Command(kCmdVisualHelpData)->text(), QStringLiteral("Visual Help Files Data"));
+    QString opened;
+    {
+      ScopedModalHook answer([&opened](QDialog& dialog) -> int {
+        opened = QString::fromLatin1(dialog.metaObject()->className()).section("::", -1);
+        dialog.show();
+        SaveScreenshot(&dialog);
+        return QDialog::Rejected;
+      });
+      f.frame.Ribbon()->ButtonsFor(kCmdVisualHelpData).front()->click();
+    }
+    QCOMPARE(opened, QStringLiteral("CShowVHFDataDlg"));
   }
 
   void CategoriesSwitchViews() {

@@ -3,6 +3,7 @@
 // program's own options, and screenshots of what the user sees.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -13,6 +14,7 @@
 
 #include "base/prompts.h"
 #include "common/message_boxes.h"
+#include "dialogs/app/select_path_dlg.h"
 #include "engine/engine.h"
 #include "gui_tests.h"
 #include "platform/paths.h"
@@ -98,6 +100,36 @@ class StartupTest : public QObject {
     QCOMPARE(frame->Ribbon()->ActiveCategory(), QStringLiteral("Photo Rename"));
     QVERIFY(frame->OutputPane()->isVisible());
     QCOMPARE(frame->OutputPane()->windowTitle(), QStringLiteral("Application Log "));
+  }
+
+  // A new user's first start: the real folder dialog opens on the user's data
+  // folder, selected and expanded, and "Select Path" is all it takes.
+  void FirstStartOffersTheDataFolder() {
+    lx::test::ScriptedPrompts prompts;
+    StartupOptions options = FastOptions("", &prompts);
+    options.chooseDatabaseFolder = nullptr;
+    const QString data = QString::fromStdString(DataHome());
+    bool shown = false;
+    QString note;
+    WhenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<CSelectPathDlg*>(modal);
+      if (!dialog) return;
+      shown = QTest::qWaitFor([&] { return dialog->Shows(data); }, 30000);
+      SaveScreenshot(dialog);
+      for (auto* label : dialog->findChildren<QLabel*>())
+        if (label->text().startsWith("The  Default Path")) note = label->text();
+      for (auto* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == "Select Path") button->click();
+    });
+    CLorvexandrinApp app(options);
+    QVERIFY(app.InitInstance());
+    app.MainFrame()->showClosingDialog = false;
+    QVERIFY(shown);
+    QCOMPARE(note, QStringLiteral("The  Default Path for Linux is  ") + data + "/Quorin Lorvexandrin");
+    const std::string dbPath = DataHome() + "/Lorvexandrin.sq3";
+    QCOMPARE(app.Settings().GetText("LXDbPath"), dbPath);
+    QVERIFY(FileExists(dbPath));
+    std::filesystem::remove(dbPath);
   }
 
   void CancelledDatabaseFolderEndsTheProgram() {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+#include <vector>
 
 #include "../masks/dialog_tests.h"
 #include "common/modal_hook.h"
@@ -82,6 +83,25 @@ class KeywordDialogTest : public QObject {
     SaveScreenshot(&dialog);
   }
 
+  // An addition fills the list again; its columns keep their widths.
+  void ColumnsKeepTheirWidthsAfterAnAddition() {
+    RenameViewWorld world;
+    KeywordStore(world.sql).AddKeyword("A rather long keyword for the column", "Long");
+    CEditKeywordDlg dialog(world.sql, "Undefined");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget* list = dialog.KeywordList();
+    std::vector<int> before;
+    for (int c = 0; c < list->columnCount(); ++c) before.push_back(list->columnWidth(c));
+    Type(dialog.KeywordEdit(), "Sea");
+    Type(dialog.AbbreviationEdit(), "S");
+    dialog.AddButton()->click();
+    QCOMPARE(dialog.CountLabel()->text(), QString("4"));
+    for (int c = 0; c < list->columnCount(); ++c)
+      QVERIFY2(list->columnWidth(c) >= before[static_cast<size_t>(c)], qPrintable(QString::number(c)));
+    SaveScreenshot(&dialog, "CEditKeywordDlg-added");
+  }
+
   void DeletedKeywordComesBackWithItsIdAndAbbreviation() {
     RenameViewWorld world;
     KeywordStore store(world.sql);
@@ -127,6 +147,12 @@ class KeywordDialogTest : public QObject {
         QCOMPARE(confirm.KeywordCount()->text(), QString("1"));
         QCOMPARE(confirm.AbbreviationCount()->text(), QString("0"));
         QVERIFY(confirm.KeywordMasks()->findItems("%Y%K12", Qt::MatchExactly).size() == 1);
+        // No mask names the abbreviation: the list says so in a row that cannot be picked.
+        QTableWidget* none = confirm.AbbreviationMasks();
+        QCOMPARE(none->rowCount(), 1);
+        QCOMPARE(none->item(0, 0)->text(), QString("There is No Data to Show ..."));
+        QCOMPARE(none->horizontalHeaderItem(0)->text(), QString("Empty Table"));
+        QVERIFY(!(none->item(0, 0)->flags() & Qt::ItemIsSelectable));
       }();
       confirm.show();
       SaveScreenshot(&confirm);

@@ -84,6 +84,10 @@ class MaskEditorTest : public QObject {
       if (auto* picker = dynamic_cast<CSelectFormatSpecDlg*>(&d)) {
         [&] {
           QCOMPARE(picker->CountLabel()->text(), QString("53"));
+          QStringList headings;
+          for (int c = 0; c < picker->Catalogue()->columnCount(); ++c)
+            headings << picker->Catalogue()->horizontalHeaderItem(c)->text();
+          QCOMPARE(headings, QStringList({"Mask Scope", "Mask Format", "Description", "Sample Value"}));
           QVERIFY(picker->SampleLine()->text().startsWith("Sample Values given for File 'IMG_01234.jpg' taken at "));
           QVERIFY(!picker->OkButton()->isEnabled());
         }();

@@ -7,14 +7,22 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "common/lorvexandrin_base_dlg.h"
 #include "common/modal_hook.h"
 #include "dialog_tests.h"
 #include "dialogs/keywords/set_kbd_free_entry_dlg.h"
+#include "dialogs/keywords/set_picture_counter_dlg.h"
 #include "dialogs/masks/edit_mask_dlg.h"
 #include "dialogs/masks/edit_mask_list_dlg.h"
+#include "dialogs/masks/select_format_setting_dlg.h"
 #include "dialogs/masks/view_applied_mask_dlg.h"
 #include "dialogs/masks/view_mask_spec_dlg.h"
+#include "dialogs/rename/edit_selection_filter_dlg.h"
+#include "dialogs/rename/set_rename_path_dlg.h"
 #include "gui_tests.h"
 #include "masks/mask_data.h"
 #include "photo_factory.h"
@@ -140,6 +148,49 @@ class MaskViewersTest : public QObject {
     QVERIFY(world.prompts.messages[0].starts_with("Only Data with the Following Mask Spec. can be modified ... \n"));
     QVERIFY(world.view->Model().Rows()[0].data.NewName.starts_with("Paris_"));
     QCOMPARE(world.prompts.textQuestions.size(), size_t(1));  // the list run did not ask again
+  }
+
+  // A first typed text: the empty history says so in a row that cannot be
+  // picked, and the count of records stays at nothing to delete.
+  void EmptyTextHistorySaysSo() {
+    RenameViewWorld world;
+    CSetKbdFreeEntryDlg dialog(world.sql, world.photos.File("none.jpg"), false);
+    dialog.show();
+    QTableWidget* history = dialog.History();
+    QCOMPARE(history->rowCount(), 1);
+    QCOMPARE(history->item(0, 0)->text(), QString("There is No Data to Show ..."));
+    history->selectRow(0);
+    QVERIFY(history->selectionModel()->selectedRows().isEmpty());
+    QVERIFY(!dialog.DeleteButton()->isEnabled());
+    SaveScreenshot(&dialog, "CSetKbdFreeEntryDlg-empty");
+  }
+
+  // The dialogs that have a help video show the help button that plays it.
+  void DialogsOfferTheirHelpVideo() {
+    RenameViewWorld world;
+    std::vector<std::string> played;
+    SetHelpVideoPlayer([&played](QWidget*, const std::string& name) { played.push_back(name); });
+    std::vector<std::pair<std::unique_ptr<CLorvexandrinBaseDlg>, std::string>> dialogs;
+    dialogs.emplace_back(std::make_unique<CSetKbdFreeEntryDlg>(world.sql, world.photos.File("none.jpg"), false),
+                         "Lorvexandrin40_SetKbdEntryDlg.flv");
+    dialogs.emplace_back(std::make_unique<CSetPictureCounterDlg>(7), "Lorvexandrin40_SetPictureCounterDlg.flv");
+    dialogs.emplace_back(
+        std::make_unique<CSetRenamePathDlg>(world.photos.Slash(), world.photos.Slash(), 1, &world.prompts),
+        "Lorvexandrin40_SetRenamePathDlg.flv");
+    dialogs.emplace_back(std::make_unique<CEditMaskListDlg>(world.sql, world.settings, world.prompts, "", false),
+                         "Lorvexandrin40_EditMaskListDlg.flv");
+    dialogs.emplace_back(std::make_unique<CSelectFormatSettingDlg>("%Lx", "Left", "Characters: "),
+                         "Lorvexandrin40_SelectFormatSettingDlg.flv");
+    dialogs.emplace_back(std::make_unique<CEditSelectionFilterDlg>("*.jpg", false, &world.prompts),
+                         "Lorvexandrin40_EditSelectionFilter.flv");
+    for (auto& [dialog, video] : dialogs) {
+      dialog->show();
+      QVERIFY2(dialog->HelpButton(), dialog->metaObject()->className());
+      dialog->HelpButton()->click();
+      QCOMPARE(played.back(), video);
+      SaveScreenshot(dialog.get());
+    }
+    SetHelpVideoPlayer(nullptr);
   }
 
   void ContextMenuOffersTheMaskViews() {

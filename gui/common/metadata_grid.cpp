@@ -1,4 +1,7 @@
-#include "details_view/metadata_grid.h"
+#include "common/metadata_grid.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -30,7 +33,10 @@ CMetaDataTree::CMetaDataTree(QWidget* parent) : QTreeView(parent) {
 
 void CMetaDataTree::ApplySplit() {
   applying_ = true;
-  setColumnWidth(0, static_cast<int>(viewport()->width() * split_));
+  // Names show whole where the grid is narrow, as long as the values keep a third.
+  const int room = viewport()->width();
+  const int names = model() ? NamesWidth() : 0;
+  setColumnWidth(0, std::max(static_cast<int>(room * split_), std::min(names, room * 2 / 3)));
   applying_ = false;
 }
 
@@ -61,7 +67,7 @@ bool CMetaDataTree::viewportEvent(QEvent* event) {
   return QTreeView::viewportEvent(event);
 }
 
-CMetaDataGrid::CMetaDataGrid(QWidget* parent) : QGroupBox(QStringLiteral(" Image MetaData "), parent) {
+CMetaDataGrid::CMetaDataGrid(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
   setObjectName("ImageMetaData");
   auto* layout = new QVBoxLayout(this);
   model_ = new PropertyGridModel(this);
@@ -82,10 +88,13 @@ CMetaDataGrid::CMetaDataGrid(QWidget* parent) : QGroupBox(QStringLiteral(" Image
 }
 
 void CMetaDataGrid::SetGrid(PropertyGrid grid) {
+  // A group with nothing in it would be a bare heading.
+  std::erase_if(grid, [](const GridGroup& group) { return group.rows.empty(); });
   model_->SetGrid(std::move(grid));
   // Group rows span both columns, as the category rows of a property grid do.
   for (int g = 0; g < model_->rowCount(); ++g) tree_->setFirstColumnSpanned(g, QModelIndex(), true);
   tree_->expandAll();
+  tree_->ApplySplit();  // the names just set may need more room
   description_->clear();
 }
 

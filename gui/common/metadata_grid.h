@@ -1,4 +1,5 @@
-// CMetaDataGrid: the details view's read-only property grid " Image MetaData ":
+// CMetaDataGrid: a read-only property grid in a titled group box (the details
+// view's " Image MetaData ", the preview pane's attributes):
 // the groups and rows of a core property grid under the columns "Property" and
 // "Value", in their own order, with a description area under them showing the
 // selected row's description. Long values are elided and shown whole in a tool
@@ -24,13 +25,16 @@ class CMetaDataTree : public QTreeView {
   explicit CMetaDataTree(QWidget* parent = nullptr);
   // Share of the viewport width given to the "Property" column.
   double Split() const { return split_; }
+  // Gives the "Property" column its share, or the room its names need.
+  void ApplySplit();
+  // The width the "Property" column needs for every name to show whole.
+  int NamesWidth() const { return sizeHintForColumn(0); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool viewportEvent(QEvent* event) override;
 
  private:
-  void ApplySplit();
   double split_ = 0.42;
   bool applying_ = false;
 };
@@ -39,7 +43,7 @@ class CMetaDataGrid : public QGroupBox {
   Q_OBJECT
 
  public:
-  explicit CMetaDataGrid(QWidget* parent = nullptr);
+  explicit CMetaDataGrid(const QString& title, QWidget* parent = nullptr);
 
   void SetGrid(PropertyGrid grid);
   PropertyGridModel* Model() const { return model_; }
