@@ -2,7 +2,6 @@
 // an ext4 file system that cannot store every date, a journal folder that
 // fills up in the middle of a run.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include "cli_runner.h"
 #include "photo_factory.h"
+#include "scratch_mount.h"
 #include "platform/file_ops.h"
 #include "platform/text.h"
 #include "platform/times.h"
@@ -22,46 +22,6 @@ namespace lx {
 namespace {
 
 using test::TempDir;
-
-// A file system mounted on a private folder for the test's lifetime.
-class ScopedMount {
- public:
-  // A tmpfs with the given mount options ("size=16k").
-  static std::unique_ptr<ScopedMount> Tmpfs(const std::string& options, std::string& why) {
-    auto mount = std::unique_ptr<ScopedMount>(new ScopedMount);
-    if (::mount("tmpfs", mount->Path().c_str(), "tmpfs", 0, options.c_str()) != 0) {
-      why = "cannot mount a tmpfs here: " + std::string(std::strerror(errno));
-      return nullptr;
-    }
-    mount->mounted_ = true;
-    return mount;
-  }
-  // An ext4 file system in an image file on a loop device.
-  static std::unique_ptr<ScopedMount> Ext4(std::string& why) {
-    auto mount = std::unique_ptr<ScopedMount>(new ScopedMount);
-    const std::string image = mount->root_.File("ext4.img");
-    const std::string command = "truncate -s 16M '" + image + "' && mkfs.ext4 -q -F '" + image +
-                                "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + mount->Path() +
-                                "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-      why = "cannot make and mount an ext4 image on a loop device here";
-      return nullptr;
-    }
-    mount->mounted_ = true;
-    return mount;
-  }
-  ~ScopedMount() {
-    if (mounted_) ::umount2(Path().c_str(), MNT_DETACH);
-  }
-  ScopedMount(const ScopedMount&) = delete;
-  ScopedMount& operator=(const ScopedMount&) = delete;
-  std::string Path() const { return root_.File("mnt"); }
-
- private:
-  ScopedMount() { std::filesystem::create_directory(Path()); }
-  TempDir root_{"lx-mount"};
-  bool mounted_ = false;
-};
 
 // The number of "N File Text" or "N Files Text" in log; -1 when it is not there.
 int CountBefore(const std::string& log, const std::string& text) {
@@ -88,10 +48,9 @@ class RunOnMounts : public ::testing::Test {
 // ext4 keeps times from 13 December 1901 to 10 May 2446 and silently stores
 // the nearest one for a date outside: the log says what the file holds.
 TEST_F(RunOnMounts, AModificationTimeTheFileSystemCannotStoreIsReportedAsSet) {
-  std::string why;
-  auto ext4 = ScopedMount::Ext4(why);
-  if (!ext4) GTEST_SKIP() << why;
-  const std::string folder = ext4->Path() + "/photos/";
+  auto ext4 = test::ScratchMount::Ext4(16 * 1024);
+  if (!ext4.Ready()) GTEST_SKIP() << ext4.Why();
+  const std::string folder = ext4.Path() + "/photos/";
   test::WritePhotoTakenAt(folder + "old.jpg", "1850:06:01 12:00:00");
   test::WritePhotoTakenAt(folder + "far.jpg", "2500:06:01 12:00:00");
   test::WritePhotoTakenAt(folder + "now.jpg", "2021:06:01 12:00:00");
@@ -114,13 +73,12 @@ TEST_F(RunOnMounts, AModificationTimeTheFileSystemCannotStoreIsReportedAsSet) {
 // A journal that can no longer be written stops the run: every row it did
 // not do is counted in the summary, not only the one that met the full disk.
 TEST_F(RunOnMounts, AFullJournalCountsEveryRowNotDone) {
-  std::string why;
-  auto journal = ScopedMount::Tmpfs("size=16k,mode=0700", why);
-  if (!journal) GTEST_SKIP() << why;
+  auto journal = test::ScratchMount::Tmpfs(16);
+  if (!journal.Ready()) GTEST_SKIP() << journal.Why();
   constexpr int kFiles = 100;
   TempDir photos{"lx-mounts-photos"};
   for (int i = 0; i < kFiles; ++i) test::WriteFile(photos.File(StrFormat("photo-%03d.jpg", i)), "x");
-  env["XDG_STATE_HOME"] = journal->Path();
+  env["XDG_STATE_HOME"] = journal.Path();
   auto r = test::RunCli({"rename", "--mask", "renamed-%C3", photos.Path()}, env);
   EXPECT_EQ(r.exitCode, 3) << r.err;
   const int done = CountBefore(r.err, "Renamed (out of 100 Files )");
