@@ -92,7 +92,7 @@ class RenameOptionsTest : public QObject {
       static_cast<QComboBox*>(dialog.MoreOptionsBox()->Field(setting::kCompanionFiles.name))->setCurrentIndex(1);
       static_cast<QLineEdit*>(dialog.MoreOptionsBox()->Field(setting::kExifTimeShift.name))->setText("-1:02:00:00");
       static_cast<QLineEdit*>(dialog.MoreOptionsBox()->Field(setting::kExifTimeShiftModel.name))->setText("EOS R5");
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     const int reads = f.Reads();
     f.view->RunCommand(ID_RIBBON_SETTINGS);
@@ -182,7 +182,7 @@ class RenameOptionsTest : public QObject {
     OptionsFixture f;
     ScopedModalHook answer([](QDialog& shown) -> int {
       static_cast<CEditSelectionFilterDlg&>(shown).Field()->Edit()->setText("*.jpeg");
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_RIBBON_EDIT_FILTER);
     QCOMPARE(f.view->Model().RowCount(), 1);
@@ -225,7 +225,7 @@ class RenameOptionsTest : public QObject {
       auto& dup = static_cast<CSetDuplicateHandlingDlg&>(shown);
       dup.Masks()->setCurrentRow(1);
       dup.DuplicatesOnly()->click();
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_DUPLICATE_HANDLING);
     QCOMPARE(f.settings.FindText(setting::kDuplicateSuffix), std::optional<std::string>("-%d"));
@@ -240,7 +240,7 @@ class RenameOptionsTest : public QObject {
       auto& dialog = static_cast<CUpdateFileTimeDlg&>(shown);
       SaveScreenshot(&dialog);
       dialog.Choice(3)->click();
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_UPDATE_FILETIME);
     QVERIFY(!f.settings.FindNumber(setting::kFileTimeChange).has_value());
@@ -272,7 +272,7 @@ class RenameOptionsTest : public QObject {
     const QColor teal("#108090");
     ScopedModalHook answer([teal](QDialog& shown) -> int {
       static_cast<QColorDialog&>(shown).setCurrentColor(teal);
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_RIBBON_DUPLICATE_COLOUR);
     QCOMPARE(f.settings.FindNumber(setting::kDuplicateColor), std::optional<std::uint32_t>(ColorRefFromColour(teal)));
@@ -290,7 +290,7 @@ class RenameOptionsTest : public QObject {
     const int reads = f.Reads();
     ScopedModalHook answer([](QDialog& shown) -> int {
       SaveScreenshot(&shown, "CUpdateThumbNailDlg");
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_RIBBON_THUMBNAIL_DISPLAY);
     QCOMPARE(f.view->ThumbNailMode, mode);
@@ -298,7 +298,7 @@ class RenameOptionsTest : public QObject {
     QCOMPARE(f.settings.FindNumber(setting::kThumbNailDisplayType), std::optional<std::uint32_t>(mode));
     ScopedModalHook raw([](QDialog& shown) -> int {
       static_cast<CUpdateThumbNailDlg&>(shown).Choice(1)->click();
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_RIBBON_THUMBNAIL_DISPLAY);
     QCOMPARE(f.settings.FindNumber(setting::kThumbNailDisplayType), std::optional<std::uint32_t>(1));
