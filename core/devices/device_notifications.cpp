@@ -85,6 +85,24 @@ void UdevDeviceEventSource::Run(Sink sink) {
 
 // ---- timer ----
 
+namespace {
+
+class SteadyTimerClock : public TimerClock {
+ public:
+  TimePoint Now() override { return std::chrono::steady_clock::now(); }
+  void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, const TimePoint* deadline) override {
+    if (deadline)
+      wake.wait_until(lock, *deadline);
+    else
+      wake.wait(lock);
+  }
+};
+
+}  // namespace
+
+ThreadOneShotTimer::ThreadOneShotTimer(std::shared_ptr<TimerClock> clock)
+    : clock_(clock ? std::move(clock) : std::make_shared<SteadyTimerClock>()) {}
+
 ThreadOneShotTimer::~ThreadOneShotTimer() {
   {
     std::lock_guard lock(mutex_);
@@ -105,7 +123,7 @@ bool ThreadOneShotTimer::Start(int delayMs, std::function<void()> fire) {
       return false;
     }
   }
-  deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+  deadline_ = clock_->Now() + std::chrono::milliseconds(delayMs);
   fire_ = std::move(fire);
   pending_ = true;
   wake_.notify_all();
@@ -121,12 +139,12 @@ void ThreadOneShotTimer::Kill() {
 void ThreadOneShotTimer::Run() {
   std::unique_lock lock(mutex_);
   while (!quit_) {
-    if (!pending_) {
-      wake_.wait(lock);
+    // Woken by a start, a kill, the deadline or nothing: the state decides.
+    if (!pending_ || clock_->Now() < deadline_) {
+      const TimerClock::TimePoint deadline = deadline_;  // a start may move deadline_ meanwhile
+      clock_->Wait(lock, wake_, pending_ ? &deadline : nullptr);
       continue;
     }
-    if (wake_.wait_until(lock, deadline_) == std::cv_status::no_timeout) continue;  // restarted or killed
-    if (!pending_ || std::chrono::steady_clock::now() < deadline_) continue;
     // The timer is killed when it fires.
     pending_ = false;
     auto fire = std::move(fire_);

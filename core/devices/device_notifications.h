@@ -69,10 +69,23 @@ class OneShotTimer {
   virtual void Kill() = 0;
 };
 
+// What the timer's thread reads the time from and sleeps on: the steady
+// clock, or in a test a clock it moves by hand.
+class TimerClock {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+  virtual ~TimerClock() = default;
+  virtual TimePoint Now() = 0;
+  // Sleeps on wake (lock held on entry and on return) until notified or,
+  // when deadline is given, until it is reached; may return spuriously.
+  virtual void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, const TimePoint* deadline) = 0;
+};
+
 // The timer on a thread of its own; fire runs on that thread.
 class ThreadOneShotTimer : public OneShotTimer {
  public:
-  ThreadOneShotTimer() = default;
+  // clock null: the steady clock.
+  explicit ThreadOneShotTimer(std::shared_ptr<TimerClock> clock = nullptr);
   ~ThreadOneShotTimer() override;
   bool Start(int delayMs, std::function<void()> fire) override;
   void Kill() override;
@@ -80,6 +93,7 @@ class ThreadOneShotTimer : public OneShotTimer {
  private:
   void Run();
 
+  std::shared_ptr<TimerClock> clock_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::thread thread_;

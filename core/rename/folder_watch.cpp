@@ -171,6 +171,7 @@ void FolderWatch::WatchSourceFolder(int notifyFd, std::shared_ptr<Tree> tree, Se
     ~Ending() {
       if (fd >= 0) close(fd);
       watching = false;
+      watching.notify_all();
     }
   } ending{watching_, notifyFd};
 

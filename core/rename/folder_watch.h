@@ -66,6 +66,9 @@ class FolderWatch {
   // True while the thread is still watching (not ended after a report,
   // a failure or the removal of the folder).
   bool Watching() const { return watching_.load(); }
+  // Blocks until the thread has ended (by itself or stopped); returns at once
+  // when none runs. After it, no report can come from this watch.
+  void WaitUntilEnded() const { watching_.wait(true); }
 
  private:
   struct Tree;  // the watched folders of one watch

@@ -144,6 +144,8 @@ class CRenameFileView : public QWidget {
   CImgReadProgressDlg* ProgressDialog() const;
   // True while the listed folder is followed for changes.
   bool FolderWatched() const { return watch_.Watching(); }
+  // True while a show event's list run waits for its turn.
+  bool ListRunPending() const { return showRefresh_.isActive(); }
 
   int CurrentRow = -1;
   int ThumbNailMode = 2;

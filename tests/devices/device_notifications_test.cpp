@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 
 #include "base/log.h"
 
@@ -135,22 +138,79 @@ TEST(DeviceNotificationsTest, RegistrationFailureIsLogged) {
             std::vector<std::string>{"Unable to Register Device Notification ... Error: Operation not permitted "});
 }
 
+// A clock the test moves by hand. Advance returns once the timer's thread has
+// looked at the new time and gone back to sleep, so whatever the new time
+// makes due has fired by then, and whatever has not fired is not due.
+class ManualClock : public TimerClock {
+ public:
+  TimePoint Now() override {
+    std::lock_guard lock(mutex_);
+    return now_;
+  }
+  void Wait(std::unique_lock<std::mutex>& timerLock, std::condition_variable& wake, const TimePoint*) override {
+    {
+      std::lock_guard lock(mutex_);
+      timerMutex_ = timerLock.mutex();
+      timerWake_ = &wake;
+      ++waits_;
+    }
+    slept_.notify_all();
+    wake.wait(timerLock);
+  }
+  void Advance(std::chrono::milliseconds step) {
+    std::unique_lock lock(mutex_);
+    now_ += step;
+    slept_.wait(lock, [&] { return timerMutex_ != nullptr; });  // the thread has slept once
+    std::mutex* timerMutex = timerMutex_;
+    std::condition_variable* timerWake = timerWake_;
+    lock.unlock();
+    // Holding the timer's lock, the thread is asleep or has yet to read the
+    // time: either way its next sleep comes after it read the new time.
+    std::unique_lock timerLock(*timerMutex);
+    lock.lock();
+    const int before = waits_;
+    lock.unlock();
+    timerWake->notify_all();
+    timerLock.unlock();
+    lock.lock();
+    slept_.wait(lock, [&] { return waits_ > before; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable slept_;
+  TimePoint now_{};
+  std::mutex* timerMutex_ = nullptr;
+  std::condition_variable* timerWake_ = nullptr;
+  int waits_ = 0;
+};
+
 TEST(DeviceNotificationsTest, ThreadTimerRestartsAndFiresOnce) {
-  ThreadOneShotTimer timer;
-  std::atomic<int> fired{0};
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(timer.Start(150, [&] { ++fired; }));
-  std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(timer.Start(150, [&] { ++fired; }));  // restarted before it fired
-  while (fired == 0 && std::chrono::steady_clock::now() - start < 2s) std::this_thread::sleep_for(5ms);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
-  std::this_thread::sleep_for(200ms);
+  auto clock = std::make_shared<ManualClock>();
+  ThreadOneShotTimer timer(clock);
+  std::atomic<int> firstFired{0}, fired{0};
+  ASSERT_TRUE(timer.Start(150, [&] { ++firstFired; }));
+  clock->Advance(100ms);
+  ASSERT_TRUE(timer.Start(150, [&] { ++fired; }));  // restarted before it fired: due at 250 ms now
+  clock->Advance(149ms);
+  EXPECT_EQ(fired, 0);
+  clock->Advance(1ms);
   EXPECT_EQ(fired, 1);
+  clock->Advance(1000ms);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(firstFired, 0);
 
   ASSERT_TRUE(timer.Start(50, [&] { ++fired; }));
   timer.Kill();
-  std::this_thread::sleep_for(150ms);
+  clock->Advance(100ms);
   EXPECT_EQ(fired, 1);
+}
+
+TEST(DeviceNotificationsTest, ThreadTimerFiresOnTheSteadyClock) {
+  ThreadOneShotTimer timer;
+  std::promise<void> fired;
+  ASSERT_TRUE(timer.Start(1, [&] { fired.set_value(); }));
+  fired.get_future().wait();
 }
 
 TEST(DeviceNotificationsTest, UdevSourceStartsAndStopsCleanly) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "permissions.h"
 #include "photo_factory.h"
 #include "temp_dir.h"
 
@@ -84,12 +85,9 @@ TEST(ReadExifData, FilesThatAreNotPhotosKeepTheDefaults) {
   test::WriteFile(dir.File("empty.jpg"), "");
   test::WriteFile(dir.File("damaged.jpg"), std::string("\xFF\xD8\xFF\xE1\x00\x40", 6) + std::string(20, 'x'));
   test::WriteFile(dir.File("truncated.jpg"), jpeg.substr(0, 40));
-  test::WriteFile(dir.File("unreadable.jpg"), jpeg);
-  chmod(dir.File("unreadable.jpg").c_str(), 0);
-  const char* files[] = {"text.jpg", "empty.jpg", "damaged.jpg", "truncated.jpg", "missing.jpg", "unreadable.jpg"};
+  const char* files[] = {"text.jpg", "empty.jpg", "damaged.jpg", "truncated.jpg", "missing.jpg"};
   for (const char* name : files) {
     SCOPED_TRACE(name);
-    if (std::string(name) == "unreadable.jpg" && geteuid() == 0) continue;  // root reads anything
     OpenedPhoto photo = OpenPhoto(dir.File(name));
     CRenameFileData row;
     if (photo.Ok()) {
@@ -107,9 +105,20 @@ TEST(ReadExifData, FilesThatAreNotPhotosKeepTheDefaults) {
   EXPECT_EQ(OpenPhoto(dir.File("missing.jpg")).status, kImageFileNotFound);
   EXPECT_EQ(OpenPhoto(dir.File("text.jpg")).status, kImageUnknownImageFormat);
   EXPECT_EQ(OpenPhoto(dir.Path()).status, kImageUnknownImageFormat);  // a folder
-  if (geteuid() != 0) {
-    EXPECT_EQ(OpenPhoto(dir.File("unreadable.jpg")).status, kImageAccessDenied);
-  }
+}
+
+TEST(ExifAccessPermissions, APhotoThatCannotBeReadIsAccessDeniedAndKeepsTheDefaults) {
+  LX_SKIP_UNLESS_PERMISSIONS_APPLY();
+  TempDir dir;
+  test::WriteFile(dir.File("unreadable.jpg"), test::MakeJpegBytes(32, 24));
+  ASSERT_EQ(chmod(dir.File("unreadable.jpg").c_str(), 0), 0);
+  OpenedPhoto photo = OpenPhoto(dir.File("unreadable.jpg"));
+  EXPECT_EQ(photo.status, kImageAccessDenied);
+  CRenameFileData row;
+  EXPECT_FALSE(ReadExifData(&photo, row));
+  EXPECT_EQ(row.ErrorText, "Unable to Read Exif Data !!! End of Job ...");
+  EXPECT_FALSE(row.ExifDateValid);
+  EXPECT_EQ(row.ExifDate, DefaultExifDate());
 }
 
 TEST(ReadExifData, NonAsciiAndUrlLikeNames) {

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <string>
 
 #include "photo_factory.h"
@@ -16,7 +16,6 @@
 namespace lx {
 namespace {
 
-using namespace std::chrono;
 using test::TempDir;
 
 class WatchProcess {
@@ -51,49 +50,51 @@ class WatchProcess {
     close(errFd_);
   }
 
-  // Reads until the text appears on standard output (or error) or the time is up.
-  bool WaitFor(const std::string& text, bool onErr, milliseconds limit) {
-    auto end = steady_clock::now() + limit;
-    while (steady_clock::now() < end) {
-      if ((onErr ? err : out).find(text) != std::string::npos) return true;
-      Pump(20);
-    }
-    return (onErr ? err : out).find(text) != std::string::npos;
+  // Reads until the text appears on standard output (or error); false when
+  // the child closed both without writing it.
+  bool WaitFor(const std::string& text, bool onErr) {
+    const std::string& stream = onErr ? err : out;
+    while (stream.find(text) == std::string::npos)
+      if (!Pump()) return false;
+    return true;
   }
   int Interrupt() {
     kill(pid_, SIGINT);
     return Wait();
   }
+  // Reads everything the child writes until it closes its output, then reaps it.
   int Wait() {
-    int status = 0;
-    auto end = steady_clock::now() + seconds(5);
-    while (steady_clock::now() < end) {
-      Pump(10);
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        Pump(0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
-      }
+    while (Pump()) {
     }
-    return -2;
+    int status = 0;
+    if (waitpid(pid_, &status, 0) != pid_) return -2;
+    ended_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
   }
 
   std::string out, err;
 
  private:
-  void Pump(int timeoutMs) {
-    pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
-    if (poll(fds, 2, timeoutMs) <= 0) return;
+  // Waits for the child's next output; false once it has closed both streams.
+  bool Pump() {
+    pollfd fds[2] = {{open_[0] ? outFd_ : -1, POLLIN, 0}, {open_[1] ? errFd_ : -1, POLLIN, 0}};
+    if (!open_[0] && !open_[1]) return false;
+    if (poll(fds, 2, -1) < 0) return errno == EINTR;
     char buffer[4096];
     for (int i = 0; i < 2; ++i) {
-      if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) (i == 0 ? out : err).append(buffer, static_cast<size_t>(n));
+      if (n > 0)
+        (i == 0 ? out : err).append(buffer, static_cast<size_t>(n));
+      else if (n == 0 || errno != EINTR)
+        open_[i] = false;
     }
+    return true;
   }
 
   pid_t pid_ = -1;
   int outFd_ = -1, errFd_ = -1;
+  bool open_[2] = {true, true};
   bool ended_ = false;
 };
 
@@ -101,16 +102,16 @@ TEST(CliWatchTest, ListsThenFollowsMatchingChangesUntilInterrupted) {
   TempDir home, dir, outside;
   test::WritePhotoTakenAt(dir.File("first.jpg"), "2021:06:01 10:00:00");
   WatchProcess watch(dir.Path(), home.Path());
-  ASSERT_TRUE(watch.WaitFor("first.jpg\t2021-06-01 10-00-00.jpg", false, seconds(10))) << watch.err;
-  ASSERT_TRUE(watch.WaitFor("1 File Found", true, seconds(2))) << watch.err;
+  ASSERT_TRUE(watch.WaitFor("first.jpg\t2021-06-01 10-00-00.jpg", false)) << watch.err;
+  ASSERT_TRUE(watch.WaitFor("1 File Found", true)) << watch.err;
 
   test::WriteFile(dir.File("notes.txt"), "not a photo");
   // Moved in whole, as a file manager's copy ends.
   test::WritePhotoTakenAt(outside.File("second.jpg"), "2022:07:02 11:00:00");
   rename(outside.File("second.jpg").c_str(), dir.File("second.jpg").c_str());
-  EXPECT_TRUE(watch.WaitFor("second.jpg\t2022-07-02 11-00-00.jpg", false, seconds(1))) << watch.err;
-  EXPECT_TRUE(watch.WaitFor("Directory Update Check: Files(s) Created", true, seconds(1)));
-  EXPECT_TRUE(watch.WaitFor("2 Files Found", true, seconds(1)));
+  EXPECT_TRUE(watch.WaitFor("second.jpg\t2022-07-02 11-00-00.jpg", false)) << watch.err;
+  EXPECT_TRUE(watch.WaitFor("Directory Update Check: Files(s) Created", true)) << watch.err;
+  EXPECT_TRUE(watch.WaitFor("2 Files Found", true)) << watch.err;
 
   EXPECT_EQ(watch.Interrupt(), 0);
   EXPECT_EQ(watch.out.find("notes.txt"), std::string::npos);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "permissions.h"
 #include "rename/source_folder.h"
 #include "temp_dir.h"
 
@@ -27,26 +28,30 @@ class FolderTree : public ::testing::Test {
     std::filesystem::create_symlink(dir.File("2024"), dir.File("link"));
     std::filesystem::create_symlink(dir.File("b.jpg"), dir.File("b-link.jpg"));
   }
-  void TearDown() override { ::chmod(dir.File("locked").c_str(), 0755); }
 
   test::TempDir dir{"lx-folder-tree"};
 };
 
-TEST_F(FolderTree, FolderByFolderWithoutLinkedFoldersAndUnreadableOnes) {
-  test::WriteFile(dir.File("locked/hidden.jpg"), "x");
-  ::chmod(dir.File("locked").c_str(), 0);
+TEST_F(FolderTree, FolderByFolderWithoutLinkedFolders) {
   FolderTreeListing listing;
   ASSERT_TRUE(ListFolderTree(dir.Path(), -1, listing));
-  std::vector<std::string> expected = {"A.jpg",         "b-link.jpg",        "b.jpg", "2023/c.jpg", "2024/z.jpg",
-                                       "2024/06/x.jpg", "2024/06/deep/y.jpg"};
-  std::vector<std::string> unreadable = {"locked/"};
-  if (::geteuid() == 0) {  // root reads every folder
-    expected.push_back("locked/hidden.jpg");
-    unreadable.clear();
-  }
-  EXPECT_EQ(Paths(listing), expected);
+  EXPECT_EQ(Paths(listing), (std::vector<std::string>{"A.jpg", "b-link.jpg", "b.jpg", "2023/c.jpg", "2024/z.jpg",
+                                                      "2024/06/x.jpg", "2024/06/deep/y.jpg"}));
   EXPECT_EQ(listing.linkedFolders, std::vector<std::string>{"link/"});
-  EXPECT_EQ(listing.unreadable, unreadable);
+  EXPECT_TRUE(listing.unreadable.empty());
+}
+
+using FolderTreePermissions = FolderTree;
+
+TEST_F(FolderTreePermissions, AFolderThatCannotBeReadIsLeftOutAndNamed) {
+  LX_SKIP_UNLESS_PERMISSIONS_APPLY();
+  test::WriteFile(dir.File("2023/locked/hidden.jpg"), "x");
+  ASSERT_EQ(::chmod(dir.File("2023/locked").c_str(), 0), 0);
+  FolderTreeListing listing;
+  ASSERT_TRUE(ListFolderTree(dir.Path(), -1, listing));
+  EXPECT_EQ(Paths(listing), (std::vector<std::string>{"A.jpg", "b-link.jpg", "b.jpg", "2023/c.jpg", "2024/z.jpg",
+                                                      "2024/06/x.jpg", "2024/06/deep/y.jpg"}));
+  EXPECT_EQ(listing.unreadable, std::vector<std::string>{"2023/locked/"});
 }
 
 TEST_F(FolderTree, DepthLimit) {

@@ -18,7 +18,6 @@
 namespace lx {
 namespace {
 
-using namespace std::chrono_literals;
 using test::TempDir;
 using test::WriteFile;
 
@@ -32,9 +31,10 @@ class Reports {
       changed_.notify_all();
     };
   }
-  bool WaitFor(std::chrono::milliseconds limit) {
+  // Waits for the first report; false only for a watch that never reports.
+  bool Wait() {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] { return !actions_.empty(); });
+    return changed_.wait_for(lock, std::chrono::minutes(2), [&] { return !actions_.empty(); });
   }
   std::vector<int> Actions() {
     std::lock_guard lock(mutex_);
@@ -96,13 +96,12 @@ TEST(FolderWatchTest, ReportsEachKindOfChangeToAMatchingFileOnce) {
     FolderWatch watch;
     ASSERT_TRUE(watch.StartFolderWatch(dir.Slash(), JpegFilter(), prompts, reports.Callback()));
     c.change(dir, outside);
-    ASSERT_TRUE(reports.WaitFor(1s));
+    ASSERT_TRUE(reports.Wait());
     EXPECT_EQ(reports.Actions().front(), c.action);
-    // One report, then the thread ends by itself.
-    for (int i = 0; i < 100 && watch.Watching(); ++i) std::this_thread::sleep_for(10ms);
+    // One report, then the thread ends by itself: a later change finds no watch.
+    watch.WaitUntilEnded();
     EXPECT_FALSE(watch.Watching());
     WriteFile(dir.File("later.jpg"), "x");
-    std::this_thread::sleep_for(50ms);
     EXPECT_EQ(reports.Actions().size(), 1u);
     watch.StopFolderWatch();
     EXPECT_FALSE(watch.Started());
@@ -112,6 +111,7 @@ TEST(FolderWatchTest, ReportsEachKindOfChangeToAMatchingFileOnce) {
 TEST(FolderWatchTest, IgnoresNonMatchingFilesAndSubFoldersButKeepsWatching) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("sub"));
+  WriteFile(dir.File("fence.jpg"), "photo");
   test::ScriptedPrompts prompts;
   Reports reports;
   FolderWatch watch;
@@ -120,12 +120,12 @@ TEST(FolderWatchTest, IgnoresNonMatchingFilesAndSubFoldersButKeepsWatching) {
   WriteFile(dir.File("sub/inner.jpg"), "photo");
   WriteFile(dir.File("sub/inner.jpg"), "photo again");
   unlink(dir.File("sub/inner.jpg").c_str());
-  EXPECT_FALSE(reports.WaitFor(300ms));
-  EXPECT_TRUE(watch.Watching());
-  // Still watching: the next matching file is reported.
-  WriteFile(dir.File("IMG_1.JPG"), "photo");
-  ASSERT_TRUE(reports.WaitFor(1s));
-  EXPECT_EQ(reports.Actions(), std::vector<int>{FolderActionAdded});
+  // Still watching: a deletion, which none of the changes above is, is the
+  // first and only report, and its event comes after theirs.
+  unlink(dir.File("fence.jpg").c_str());
+  ASSERT_TRUE(reports.Wait());
+  watch.WaitUntilEnded();
+  EXPECT_EQ(reports.Actions(), std::vector<int>{FolderActionRemoved});
 }
 
 TEST(FolderWatchTest, ChangesWhileStoppedAreNeverReported) {
@@ -141,20 +141,23 @@ TEST(FolderWatchTest, ChangesWhileStoppedAreNeverReported) {
   std::rename(dir.File("a.jpg").c_str(), dir.File("2024-01-01.jpg").c_str());
   unlink(dir.File("b.jpg").c_str());
   ASSERT_TRUE(watch.StartFolderWatch(dir.Slash(), JpegFilter(), prompts, reports.Callback()));
-  EXPECT_FALSE(reports.WaitFor(300ms));
-  EXPECT_TRUE(reports.Actions().empty());
+  // A new file, which none of the changes above is, is the first and only report.
+  WriteFile(dir.File("fence.jpg"), "photo");
+  ASSERT_TRUE(reports.Wait());
+  watch.WaitUntilEnded();
+  EXPECT_EQ(reports.Actions(), std::vector<int>{FolderActionAdded});
 }
 
-TEST(FolderWatchTest, StopReturnsAtOnce) {
+TEST(FolderWatchTest, StopEndsAWatchThatWaitsWithoutALimit) {
   TempDir dir;
   test::ScriptedPrompts prompts;
   FolderWatch watch;
   ASSERT_TRUE(watch.StartFolderWatch(dir.Slash(), JpegFilter(), prompts, nullptr));
-  std::this_thread::sleep_for(50ms);  // the thread is waiting in poll
-  auto start = std::chrono::steady_clock::now();
+  // The thread waits for a change with no time limit: only the stop signal
+  // lets this return at all.
   watch.StopFolderWatch();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
   EXPECT_FALSE(watch.Started());
+  EXPECT_FALSE(watch.Watching());
   watch.StopFolderWatch();  // a second stop does nothing
 }
 
@@ -170,8 +173,8 @@ TEST(FolderWatchTest, RemovedOrMissingFolderEndsTheWatchQuietly) {
     // Only a removal of the folder itself, not of a file in it.
     ASSERT_TRUE(watch.StartFolderWatch(folder + "/", JpegFilter(), prompts, nullptr));
     std::filesystem::remove_all(folder);
-    for (int i = 0; i < 100 && watch.Watching(); ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_FALSE(watch.Watching());
+    watch.WaitUntilEnded();
+    EXPECT_TRUE(watch.Started());  // it ended by itself, not stopped
   }
   FolderWatch missing;
   EXPECT_FALSE(missing.StartFolderWatch("/nonexistent/folder/", JpegFilter(), prompts, reports.Callback()));

@@ -1,7 +1,7 @@
 // Every file-system call of a rename run failed in turn: for each rename type
 // and for a run that stores the picture counter after each photo, the calls of
 // a fault-free run are counted, then the run is repeated with call 1, 2, ... n
-// failing (EIO, then ENOSPC). After each, every photo's bytes must sit under
+// failing with each error a disk or its permissions give (kInjectedErrors). After each, every photo's bytes must sit under
 // its old or its new name, no visible file may be a cut-off copy, and the run
 // must either have done exactly what the fault-free run did or have reported
 // the failure with the system's reason. Then the run's journal is undone and
@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -39,6 +41,11 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::ScriptedPrompts;
 using test::TempDir;
+
+// A failing disk, a full one, and refusals: of permission (EACCES), of an
+// operation such as a hard link or an immutable file (EPERM), of a read-only
+// mount (EROFS). Root meets the refusals only this way.
+constexpr int kInjectedErrors[] = {EIO, ENOSPC, EACCES, EPERM, EROFS};
 
 // Visible files below root (relative path -> bytes); hidden partial copies
 // are left out, a cut-off copy under a real name is not.
@@ -206,7 +213,7 @@ TEST_P(RenameFaultInjection, EveryCallFailingInTurnLosesNothingAndIsReported) {
   for (const auto& [path, bytes] : expected.files) allowed[bytes].push_back(path);
 
   int injected = 0;
-  for (int error : {EIO, ENOSPC}) {
+  for (int error : kInjectedErrors) {
     for (long failAt = 1; failAt <= calls; ++failAt) {
       ++injected;
       Outcome outcome;
@@ -251,8 +258,8 @@ INSTANTIATE_TEST_SUITE_P(RenameTypes, RenameFaultInjection,
                          [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 // The command line takes the same switch from LX_FAULT_INJECT: each call of a
-// run failing in turn gives exit 3 with the reason, exit 1 before the first
-// file, or exit 0 with the fault-free result.
+// run failing in turn (with the errors taken in turn) gives exit 3 with the
+// reason, exit 1 before the first file, or exit 0 with the fault-free result.
 TEST(CliFaultInjection, EveryCallFailingInTurnGivesAnHonestExitStatus) {
   std::unique_ptr<test::ScopedEnv> inMemory;
   if (::access("/dev/shm", W_OK) == 0) inMemory = std::make_unique<test::ScopedEnv>("TMPDIR", "/dev/shm");
@@ -282,8 +289,10 @@ TEST(CliFaultInjection, EveryCallFailingInTurnGivesAnHonestExitStatus) {
 
   for (long failAt = 1; failAt <= calls; ++failAt) {
     FolderState files;
-    const test::CliResult r = run(std::to_string(failAt) + ":EIO", files);
-    const std::string where = "call " + std::to_string(failAt) + " of " + std::to_string(calls);
+    const int error = kInjectedErrors[failAt % std::size(kInjectedErrors)];
+    const test::CliResult r = run(std::to_string(failAt) + ":" + std::to_string(error), files);
+    const std::string where =
+        "call " + std::to_string(failAt) + " of " + std::to_string(calls) + " failing with " + SystemErrorText(error);
     EXPECT_EQ(files.size(), expected.size()) << where;
     if (r.exitCode == 0) {
       EXPECT_EQ(files, expected) << where << ": a different result with exit 0\n" << r.err;

@@ -20,6 +20,7 @@
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
+#include "test_seed.h"
 
 namespace lx {
 namespace {
@@ -135,9 +136,9 @@ TEST(RenameKillTest, AKilledRunLosesNoFileAndKeepsTheCounter) {
     EXPECT_EQ(done.storedCounter, static_cast<std::uint32_t>(kFirstCounter + kFiles));
   }
 
-  const unsigned seed = std::random_device{}();
+  const unsigned seed = test::TestSeed();
   std::mt19937 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed) + ", full run " + std::to_string(fullRun.count()) + " us");
+  SCOPED_TRACE("LX_TEST_SEED=" + std::to_string(seed) + ", full run " + std::to_string(fullRun.count()) + " us");
   for (int round = 0; round < 6; ++round) {
     TempDir config, photos;
     MakeFolder(photos.Slash());

@@ -10,6 +10,7 @@
 #include "imaging/exif_access.h"
 #include "masks/keyword_source.h"
 #include "masks/mask_data.h"
+#include "permissions.h"
 #include "photo_factory.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -112,25 +113,37 @@ TEST_F(RenameList, BrokenFilesAreListedWithDefaultsAndTheirError) {
   WriteFile(photos.File("damaged.jpg"), test::MakeJpegBytes(32, 24).substr(0, 40));
   WriteFile(photos.File("text.jpg"), "this is not a photo");
   WriteFile(photos.File("empty.jpg"), "");
-  WritePhotoTakenAt(photos.File("locked.jpg"), "2021:06:05 14:03:09");
-  ::chmod(photos.File("locked.jpg").c_str(), 0);
   WritePhotoTakenAt(photos.File("été à Paris.jpg"), "2019:08:15 10:00:00");
   list.SetMaskText("%EY_%F");
   ASSERT_TRUE(list.RefreshList(RunList));
-  ASSERT_EQ(list.RowCount(), 5);
+  ASSERT_EQ(list.RowCount(), 4);
   for (int i = 0; i < list.RowCount(); ++i) {
     const CRenameFileData& row = list.Row(i)->data;
     if (row.FileName == "été à Paris.jpg") {
       EXPECT_EQ(row.NewName, "2019_été à Paris.jpg");
       continue;
     }
-    if (row.FileName == "locked.jpg" && ::geteuid() == 0) continue;  // root reads it anyway
     EXPECT_FALSE(row.ExifDateValid) << row.FileName;
     EXPECT_EQ(list.ColumnText(i, ColumnExifDate), "Exif Date Not Available") << row.FileName;
     EXPECT_EQ(row.NewName, "2000_" + row.FileTitle + ".jpg") << row.FileName;
     EXPECT_FALSE(row.ErrorText.empty()) << row.FileName;
   }
-  ::chmod(photos.File("locked.jpg").c_str(), 0644);
+}
+
+using RenameListPermissions = RenameList;
+
+TEST_F(RenameListPermissions, APhotoThatCannotBeReadIsListedWithDefaultsAndItsError) {
+  LX_SKIP_UNLESS_PERMISSIONS_APPLY();
+  WritePhotoTakenAt(photos.File("locked.jpg"), "2021:06:05 14:03:09");
+  ASSERT_EQ(::chmod(photos.File("locked.jpg").c_str(), 0), 0);
+  list.SetMaskText("%EY_%F");
+  ASSERT_TRUE(list.RefreshList(RunList));
+  ASSERT_EQ(list.RowCount(), 1);
+  const CRenameFileData& row = list.Row(0)->data;
+  EXPECT_FALSE(row.ExifDateValid);
+  EXPECT_EQ(list.ColumnText(0, ColumnExifDate), "Exif Date Not Available");
+  EXPECT_EQ(row.NewName, "2000_locked.jpg");
+  EXPECT_EQ(row.ErrorText, "Unable to Read Exif Data !!! End of Job ...");
 }
 
 TEST_F(RenameList, CellColoursFollowTheRowState) {

@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "masks/keyword_source.h"
 #include "masks/mask_data.h"
+#include "permissions.h"
 #include "platform/partial_files.h"
 #include "platform/text.h"
 #include "rename/journal_undo.h"
@@ -26,6 +27,7 @@
 #include "storage/picture_counter.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
+#include "test_seed.h"
 
 namespace lx {
 namespace {
@@ -151,21 +153,29 @@ INSTANTIATE_TEST_SUITE_P(Types, UndoEachType,
                          ::testing::Values(int{SimpleRename}, int{BackupRename}, int{TargetRename},
                                            int{TargetRenameDelete}));
 
-TEST(RunJournalTest, ARunRefusesToStartWithoutAWritableJournal) {
-  World world(3);
-  const std::string folder = JournalFolder();
-  ASSERT_EQ(std::filesystem::create_directories(folder), true);
-  ::chmod(folder.c_str(), 0500);
-  // Root writes into a read-only folder: a file where the state folder should be stops it too.
-  WriteFile(world.state.File("plain"), "");
-  std::unique_ptr<ScopedEnv> blocked;
-  if (::geteuid() == 0) blocked = std::make_unique<ScopedEnv>("XDG_STATE_HOME", world.state.File("plain"));
+// A run without a journal refuses to start and touches no photo.
+void ExpectRefusedUntouched(World& world) {
   EXPECT_FALSE(RenameAll(world, SimpleRename));
-  blocked.reset();
-  ::chmod(folder.c_str(), 0700);
   Files expected;
   for (int i = 0; i < 3; ++i) expected[OldName(i)] = Bytes(i);
   EXPECT_EQ(ReadFolder(world.source.Path()), expected);
+}
+
+TEST(RunJournalTest, ARunRefusesToStartWhenTheJournalFolderCannotBeMade) {
+  World world(3);
+  WriteFile(world.state.File("plain"), "");
+  ScopedEnv blocked("XDG_STATE_HOME", world.state.File("plain"));  // a file where the state folder should be
+  ExpectRefusedUntouched(world);
+}
+
+TEST(RunJournalPermissions, ARunRefusesToStartWithAReadOnlyJournalFolder) {
+  LX_SKIP_UNLESS_PERMISSIONS_APPLY();
+  World world(3);
+  const std::string folder = JournalFolder();
+  ASSERT_EQ(std::filesystem::create_directories(folder), true);
+  ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+  ExpectRefusedUntouched(world);
+  ::chmod(folder.c_str(), 0700);
 }
 
 // Forks a child that renames every photo; its pid once it has begun, -1 on failure.
@@ -232,9 +242,9 @@ TEST_P(KillEachType, AKilledRunIsFinishedOrTakenBackWithEveryPhotoOnce) {
     ::waitpid(child, nullptr, 0);
     fullRun = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
   }
-  const unsigned seed = std::random_device{}();
+  const unsigned seed = test::TestSeed();
   std::mt19937 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  SCOPED_TRACE("LX_TEST_SEED=" + std::to_string(seed));
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     World world(kKillFiles);

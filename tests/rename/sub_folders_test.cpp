@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "masks/keyword_source.h"
 #include "masks/mask_data.h"
+#include "permissions.h"
 #include "photo_factory.h"
 #include "platform/paths.h"
 #include "rename/folder_watch.h"
@@ -61,8 +62,9 @@ class SubFolders : public ::testing::Test {
     WritePhotoTakenAt(photos.File("locked/hidden.jpg"), "2021:01:01 10:00:00");
     fs::create_symlink(photos.File("2024"), photos.File("link"));
     ::chmod(photos.File("locked").c_str(), 0);
-    lockedReadable = ::geteuid() == 0;  // root reads every folder: that case cannot be made
-    if (lockedReadable) fs::remove_all(photos.File("locked"));
+    // Where nothing is refused (root) it would be listed like the others:
+    // the Permissions case below is about it.
+    if (!test::PermissionsApply()) fs::remove_all(photos.File("locked"));
 
     engine.LoadEngineSettings(false);
     engine.sourceKind = SourceKind::Folder;
@@ -91,7 +93,6 @@ class SubFolders : public ::testing::Test {
   RenameListModel list{engine, prompts, keywords, mask};
   CapturingLogSink log;
   ScopedLogSink attached{log};
-  bool lockedReadable = false;
 };
 
 TEST_F(SubFolders, ListsFolderByFolderWithTheCounterRunningOn) {
@@ -105,9 +106,6 @@ TEST_F(SubFolders, ListsFolderByFolderWithTheCounterRunningOn) {
   EXPECT_EQ(list.Row(4)->data.FilePath, photos.File("2024/06/y.jpg"));
   EXPECT_TRUE(
       Contains(log.Lines(), "Folder '" + photos.File("link") + "/' Skipped: a Link to a Folder is Not Followed"));
-  if (!lockedReadable) {
-    EXPECT_TRUE(Contains(log.Lines(), "Folder '" + photos.File("locked") + "/' Skipped: it Cannot be Read"));
-  }
 
   // The rename path inside the tree holds the run's copies: never listed as photos to rename.
   engine.renameType = TargetRename;
@@ -126,6 +124,17 @@ TEST_F(SubFolders, ListsFolderByFolderWithTheCounterRunningOn) {
   list.RequestReread();
   ASSERT_TRUE(list.RefreshList(RunList));
   EXPECT_EQ(Column(ColumnCurrentName), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+}
+
+using SubFoldersPermissions = SubFolders;
+
+TEST_F(SubFoldersPermissions, AFolderThatCannotBeReadIsSkippedAndNamed) {
+  LX_SKIP_UNLESS_PERMISSIONS_APPLY();
+  list.SetMaskText("p%C2");
+  ASSERT_TRUE(list.RefreshList(RunList));
+  EXPECT_EQ(Column(ColumnCurrentName),
+            (std::vector<std::string>{"a.jpg", "b.jpg", "2023/c.jpg", "2024/x.jpg", "2024/06/y.jpg"}));
+  EXPECT_TRUE(Contains(log.Lines(), "Folder '" + photos.File("locked") + "/' Skipped: it Cannot be Read"));
 }
 
 TEST_F(SubFolders, DuplicateNamesAndTakenNamesAreDecidedPerFolder) {

@@ -5,8 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
 
 #include "base/log.h"
 #include "scripted_prompts.h"
@@ -229,41 +227,73 @@ TEST(SqlFormatVariant, EveryKind) {
 TEST(SqlFormat, QuotesUserText) { EXPECT_EQ(SqlFormat("'%q' %d", "O'Brien", 3), "'O''Brien' 3"); }
 
 // A child process that opens the database, starts a transaction with
-// beginSql and holds it for holdMs before committing.
+// beginSql and holds it until it is told to commit.
 class LockHoldingChild {
  public:
-  LockHoldingChild(const std::string& path, const char* beginSql, int holdMs) {
-    int ready[2];
+  LockHoldingChild(const std::string& path, const char* beginSql) {
+    int ready[2], release[2];
     if (pipe(ready) != 0) return;
+    if (pipe(release) != 0) return;
     child_ = fork();
     if (child_ == 0) {
       close(ready[0]);
+      close(release[1]);
       sqlite3* db = nullptr;
       bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
                 sqlite3_exec(db, beginSql, nullptr, nullptr, nullptr) == SQLITE_OK;
       char c = ok ? 'y' : 'n';
       if (write(ready[1], &c, 1) != 1) _exit(3);
-      std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+      if (read(release[0], &c, 1) != 1) _exit(4);
       ok = ok && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
       sqlite3_close(db);
       _exit(ok ? 0 : 2);
     }
     close(ready[1]);
+    close(release[0]);
+    releaseFd_ = release[1];
     char c = 0;
     holding_ = child_ > 0 && read(ready[0], &c, 1) == 1 && c == 'y';
     close(ready[0]);
   }
+  ~LockHoldingChild() {
+    Release();
+    if (child_ > 0 && !reaped_) waitpid(child_, nullptr, 0);
+  }
   // True once the child holds its transaction.
   bool Holding() const { return holding_; }
+  // Tells the child to commit; it may take its time.
+  void Release() {
+    if (releaseFd_ < 0) return;
+    const char c = 'c';
+    if (write(releaseFd_, &c, 1) != 1) ADD_FAILURE() << "the child is gone";
+    close(releaseFd_);
+    releaseFd_ = -1;
+  }
   // Waits for the child; true when it committed and ended cleanly.
   bool Finished() {
     int status = 0;
-    return child_ > 0 && waitpid(child_, &status, 0) == child_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    reaped_ = child_ > 0 && waitpid(child_, &status, 0) == child_;
+    return reaped_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
  private:
   pid_t child_ = -1;
+  int releaseFd_ = -1;
   bool holding_ = false;
+  bool reaped_ = false;
+};
+
+// Lets the child commit once the waiting side has logged its first busy
+// retry: the lock is certainly met, however slowly either side runs.
+class ReleaseOnBusy : public LogSink {
+ public:
+  explicit ReleaseOnBusy(LockHoldingChild& child) : child_(child) {}
+  void AddLogLine(const std::string& line) override {
+    if (line.find("Hit SQLITE_BUSY") != std::string::npos) child_.Release();
+  }
+
+ private:
+  LockHoldingChild& child_;
 };
 
 std::string DatabaseWithTableK(const test::TempDir& dir) {
@@ -280,11 +310,13 @@ std::string DatabaseWithTableK(const test::TempDir& dir) {
 TEST(SqliteTwoProcesses, WaitingSideLogsBusyAndNothingIsLost) {
   test::TempDir dir;
   std::string path = DatabaseWithTableK(dir);
-  LockHoldingChild child(path, "BEGIN EXCLUSIVE; INSERT INTO K VALUES(1);", 1200);
+  LockHoldingChild child(path, "BEGIN EXCLUSIVE; INSERT INTO K VALUES(1);");
   ASSERT_TRUE(child.Holding());
 
   CapturingLogSink log;
   ScopedLogSink attached(log);
+  ReleaseOnBusy release(child);
+  ScopedLogSink releasing(release);
   test::ScriptedPrompts prompts;
   CSQLite sql(&prompts);
   sql.SetDatabasePath(path);
@@ -302,11 +334,13 @@ TEST(SqliteTwoProcesses, WaitingSideLogsBusyAndNothingIsLost) {
 TEST(SqliteTwoProcesses, WriteWaitsForTheOtherWriterThenSucceeds) {
   test::TempDir dir;
   std::string path = DatabaseWithTableK(dir);
-  LockHoldingChild child(path, "BEGIN IMMEDIATE; INSERT INTO K VALUES(1);", 800);
+  LockHoldingChild child(path, "BEGIN IMMEDIATE; INSERT INTO K VALUES(1);");
   ASSERT_TRUE(child.Holding());
 
   CapturingLogSink log;
   ScopedLogSink attached(log);
+  ReleaseOnBusy release(child);
+  ScopedLogSink releasing(release);
   CSQLite sql;
   sql.SetDatabasePath(path);
   sql.SetBusyWaitMs(100);

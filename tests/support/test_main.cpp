@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "fixed_locale.h"
 #include "temp_dir.h"
 
 int main(int argc, char** argv) {
@@ -14,8 +15,7 @@ int main(int argc, char** argv) {
   setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), 1);
   setenv("XDG_STATE_HOME", (home.Path() + "/state").c_str(), 1);
   setenv("TZ", "Europe/Paris", 1);
-  setenv("LANG", "C.UTF-8", 1);
-  unsetenv("LC_ALL");
+  lx::test::UseFixedLocale();
   unsetenv("LX_FAKE_DEVICES");
   tzset();
   ::testing::InitGoogleTest(&argc, argv);

@@ -267,7 +267,7 @@ class SingleFileViewTest : public QObject {
         QApplication::processEvents();
         SaveScreenshot(&rotation);
         rotation.RotateButton()->setChecked(true);
-        return QDialog::Accepted;
+        return PressOk(dialog);
       });
       w.frame->RunCommand(kCmdRotateImageView);
     }

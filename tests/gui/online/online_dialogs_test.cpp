@@ -182,7 +182,7 @@ class OnlineDialogTest : public QObject {
       remote << update->RemoteField()->text();
       message << update->MessageLine()->text();
       update->DoNotCheckBox()->setChecked(true);
-      return QDialog::Accepted;
+      return PressOk(dialog);
     });
     CLorvexandrinApp app(options);
     QVERIFY(app.InitInstance());

@@ -2,7 +2,9 @@
 // is listed again on its own, while other files and the view's own renames go
 // unreported.
 #include <QComboBox>
+#include <QThread>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -26,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kChangeLine = "Directory Update Check:";
+// Only a watch that never reports waits this long.
+constexpr int kHangGuardMs = 120000;
 
 // A listed and watched folder of two photos, a third waiting outside it.
 struct WatchFixture : RenameViewWorld {
@@ -55,25 +59,25 @@ class RenameViewWatchTest : public QObject {
     f.List();
     f.log.Clear();
 
-    // A file the selection filter does not take: no report, no new list.
+    // A file the selection filter does not take is passed over: the removal
+    // of a photo after it is the first report, and the only new list.
     lx::test::WriteFile(f.photos.File("notes.txt"), "not a photo");
-    QTest::qWait(300);
-    QVERIFY(!f.log.Contains(kChangeLine));
-    QVERIFY(!f.log.Contains("Reading Directory"));
-    QVERIFY(f.view->FolderWatched());
+    fs::remove(f.photos.File("IMG_0002.jpg"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.view->Model().RowCount(), 1, kHangGuardMs);
+    QVERIFY(f.log.Contains("Directory Update Check: Files(s) Removed"));
+    const auto texts = f.log.Texts();
+    QCOMPARE(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with(kChangeLine); }),
+             1);
 
-    fs::copy_file(f.outside.File("IMG_0003.jpg"), f.photos.File("IMG_0003.jpg"));
-    QTRY_COMPARE_WITH_TIMEOUT(f.view->Model().RowCount(), 3, 3000);
-    QVERIFY(f.log.Contains("Directory Update Check: Files(s) Created"));
-    QVERIFY(f.log.Contains("3 Files Found in"));
-    QCOMPARE(QString::fromStdString(f.view->Model().ColumnText(2, ColumnCurrentName)), QString("IMG_0003.jpg"));
-    // The new list follows the folder again: a removal is seen too.
-    QTRY_VERIFY_WITH_TIMEOUT(f.view->FolderWatched(), 3000);
+    // The new list follows the folder again: a photo copied in is listed.
+    QVERIFY(f.view->FolderWatched());
     f.view->Thumbnails().WaitForAll();
     f.log.Clear();
-    fs::remove(f.photos.File("IMG_0001.jpg"));
-    QTRY_COMPARE_WITH_TIMEOUT(f.view->Model().RowCount(), 2, 3000);
-    QVERIFY(f.log.Contains("Directory Update Check: Files(s) Removed"));
+    fs::copy_file(f.outside.File("IMG_0003.jpg"), f.photos.File("IMG_0003.jpg"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.view->Model().RowCount(), 2, kHangGuardMs);
+    QVERIFY(f.log.Contains("Directory Update Check: Files(s) Created"));
+    QVERIFY(f.log.Contains("2 Files Found in"));
+    QCOMPARE(QString::fromStdString(f.view->Model().ColumnText(1, ColumnCurrentName)), QString("IMG_0003.jpg"));
   }
 
   void OwnRenameRunIsNotReported() {
@@ -84,23 +88,33 @@ class RenameViewWatchTest : public QObject {
     QVERIFY(f.view->RefreshList(RunRenameAll));
     QVERIFY(fs::exists(f.photos.File("Trip-20210601-100000.jpg")));
     QVERIFY(f.log.Contains("2 Files Renamed"));
-    QTest::qWait(400);
-    QVERIFY2(!f.log.Contains(kChangeLine), "the view's own renames were reported");
-    QVERIFY(!f.log.Contains("Reading Directory"));
     // The rows keep their renamed state, and the watch runs again.
     QCOMPARE(f.view->Model().RowCount(), 2);
     QVERIFY(f.view->FolderWatched());
+    // A photo copied in after the run is the first report: the renames
+    // (reported as modified) came before it and were not seen.
+    fs::copy_file(f.outside.File("IMG_0003.jpg"), f.photos.File("IMG_0003.jpg"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.view->Model().RowCount(), 3, kHangGuardMs);
+    const auto texts = f.log.Texts();
+    const auto changes =
+        std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with(kChangeLine); });
+    QVERIFY2(changes == 1 && f.log.Contains("Directory Update Check: Files(s) Created"),
+             "the view's own renames were reported");
   }
 
   void ViewDestroyedWithReportPending() {
     WatchFixture f;
     f.List();
+    f.log.Clear();
     fs::copy_file(f.outside.File("IMG_0003.jpg"), f.photos.File("IMG_0003.jpg"));
-    // The report may be on its way; the view goes before it is handled.
-    QTest::qSleep(100);
+    // The watch ends once it has posted its report to the view; no event is
+    // handled meanwhile, so the report is still waiting when the view goes.
+    while (f.view->FolderWatched()) QThread::yieldCurrentThread();
     f.view.reset();
-    QTest::qWait(100);
-    QVERIFY(!f.log.Contains("3 Files Found in"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY2(!f.log.Contains(kChangeLine), "a report reached a destroyed view");
+    QVERIFY(!f.log.Contains("Reading Directory"));
   }
 };
 

@@ -167,19 +167,20 @@ class RenameViewTest : public QObject {
       f.view->hide();
       f.view->show();
     }
+    QVERIFY(f.view->ListRunPending());
     f.List();
+    QVERIFY(!f.view->ListRunPending());  // nothing left to come late
     f.view->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);
-    f.log.Clear();
-    QTest::qWait(200);
     QCOMPARE(f.view->CurrentRow, 1);
-    QVERIFY(!f.log.Contains("Reading Directory"));
 
     // A show event alone lists once.
+    f.log.Clear();
     f.view->hide();
     f.view->show();
     f.view->show();
-    QVERIFY(QTest::qWaitFor([&] { return f.log.Contains("Reading Directory"); }));
-    QTest::qWait(200);
+    QVERIFY(f.view->ListRunPending());
+    QVERIFY(QTest::qWaitFor([&] { return f.log.Contains("Reading Directory"); }, 120000));
+    QVERIFY(!f.view->ListRunPending());
     const auto texts = f.log.Texts();
     QCOMPARE(std::count_if(texts.begin(), texts.end(),
                            [](const std::string& t) { return t.starts_with("Reading Directory"); }),
@@ -210,7 +211,8 @@ class RenameViewTest : public QObject {
     f.view->RequestReread();
     f.List();
     QCOMPARE(f.view->ThumbNailMode, 0);
-    QVERIFY(f.view->Thumbnails().Count() <= 1);
+    f.view->Thumbnails().WaitForAll();
+    QCOMPARE(f.view->Thumbnails().Count(), 0);  // the first file's, made before the skip, went with it
     QCOMPARE(f.view->Model().RowCount(), 3);
     QCOMPARE(f.settings.GetNumber("ThumbNailDisplayType"), 2u);  // the stored choice stays
     f.view->onReadProgress = nullptr;
@@ -298,8 +300,7 @@ class RenameViewTest : public QObject {
         auto& dialog = static_cast<CSetRenamePathDlg&>(shown);
         dialog.TypeList()->setCurrentIndex(BackupRename);
         SaveScreenshot(&dialog);
-        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        return dialog.result();
+        return PressOk(shown);
       });
       f.view->RunCommand(ID_RIBBON_BROWSE);
     }

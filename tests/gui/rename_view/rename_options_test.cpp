@@ -93,7 +93,7 @@ class RenameOptionsTest : public QObject {
       static_cast<QComboBox*>(dialog.MoreOptionsBox()->Field(setting::kCompanionFiles.name))->setCurrentIndex(1);
       static_cast<QLineEdit*>(dialog.MoreOptionsBox()->Field(setting::kExifTimeShift.name))->setText("-1:02:00:00");
       static_cast<QLineEdit*>(dialog.MoreOptionsBox()->Field(setting::kExifTimeShiftModel.name))->setText("EOS R5");
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     const int reads = f.Reads();
     f.view->RunCommand(ID_RIBBON_SETTINGS);
@@ -183,7 +183,7 @@ class RenameOptionsTest : public QObject {
     OptionsFixture f;
     ScopedModalHook answer([](QDialog& shown) -> int {
       static_cast<CEditSelectionFilterDlg&>(shown).Field()->Edit()->setText("*.jpeg");
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_RIBBON_EDIT_FILTER);
     QCOMPARE(f.view->Model().RowCount(), 1);
@@ -226,7 +226,7 @@ class RenameOptionsTest : public QObject {
       auto& dup = static_cast<CSetDuplicateHandlingDlg&>(shown);
       dup.Masks()->setCurrentRow(1);
       dup.DuplicatesOnly()->click();
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_DUPLICATE_HANDLING);
     QCOMPARE(f.settings.FindText(setting::kDuplicateSuffix), std::optional<std::string>("-%d"));
@@ -249,8 +249,7 @@ class RenameOptionsTest : public QObject {
       creationTip = dialog.Choice(1)->toolTip();
       dialog.Choice(1)->click();  // disabled: nothing happens
       dialog.Choice(3)->click();
-      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-      return dialog.result();
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_UPDATE_FILETIME);
     QVERIFY(!creationOffered);
@@ -284,7 +283,7 @@ class RenameOptionsTest : public QObject {
     const QColor teal("#108090");
     ScopedModalHook answer([teal](QDialog& shown) -> int {
       static_cast<QColorDialog&>(shown).setCurrentColor(teal);
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_RIBBON_DUPLICATE_COLOUR);
     QCOMPARE(f.settings.FindNumber(setting::kDuplicateColor), std::optional<std::uint32_t>(ColorRefFromColour(teal)));
@@ -306,8 +305,7 @@ class RenameOptionsTest : public QObject {
       SaveScreenshot(&shown, "CUpdateThumbNailDlg");
       for (auto* label : shown.findChildren<QLabel*>())
         if (label->text().startsWith("Typical Figure")) notes << label->text().section(": ", 1);
-      shown.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-      return shown.result();
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_RIBBON_THUMBNAIL_DISPLAY);
     QCOMPARE(notes, QStringList({"about 2 seconds", "about 10 seconds", "about 30 seconds"}));
@@ -316,7 +314,7 @@ class RenameOptionsTest : public QObject {
     QCOMPARE(f.settings.FindNumber(setting::kThumbNailDisplayType), std::optional<std::uint32_t>(mode));
     ScopedModalHook raw([](QDialog& shown) -> int {
       static_cast<CUpdateThumbNailDlg&>(shown).Choice(1)->click();
-      return QDialog::Accepted;
+      return PressOk(shown);
     });
     f.view->RunCommand(ID_RIBBON_THUMBNAIL_DISPLAY);
     QCOMPARE(f.settings.FindNumber(setting::kThumbNailDisplayType), std::optional<std::uint32_t>(1));

@@ -157,12 +157,17 @@ class DeviceNotifyTest : public QObject {
       QVERIFY(!f.frame.DeviceNotificationsActive());
       f.frame.close();
     }
-    // udev itself: present or not (a container), start-up and closing are clean.
+    // udev itself: whether this machine gives a monitor (a container may
+    // not) is asked first; the window must then agree, and close cleanly.
+    UdevDeviceEventSource probe;
+    std::string error;
+    const bool udev = probe.Start([](const DeviceEvent&) {}, error);
+    probe.Stop();
     Frame f;
-    f.frame.StartDeviceNotifications();
-    QVERIFY(f.frame.DeviceNotificationsActive() || f.log.Contains("Unable to Register Device Notification"));
+    QCOMPARE(f.frame.StartDeviceNotifications(), udev);
+    QCOMPARE(f.frame.DeviceNotificationsActive(), udev);
+    if (!udev) QVERIFY(f.log.Contains("Unable to Register Device Notification ... Error: " + error));
     f.frame.show();
-    QTest::qWait(50);
     f.frame.close();
     QVERIFY(!f.frame.DeviceNotificationsActive());
   }

@@ -20,6 +20,7 @@
 #include "shell/shell_tree.h"
 #include "shell/views.h"
 #include "storage/settings_store.h"
+#include "temp_dir.h"
 
 namespace lx::gui::test {
 
@@ -181,7 +182,7 @@ class MainFrameTest : public QObject {
           helpVideo = rotation->helpVideo;
           rotation->KeepButton()->setChecked(true);
         }
-        return QDialog::Accepted;
+        return PressOk(dialog);
       });
       QVERIFY(f.frame.AutoRotate());
       f.frame.RunCommand(kCmdRotateImageView);
@@ -202,9 +203,17 @@ class MainFrameTest : public QObject {
 
   void DatabasePaneShowsTheInformationBox() {
     Frame f;
-    f.frame.SetDatabaseStatus("Connected to Quorin Lorvexandrin Database at /x/Lorvexandrin.sq3");
+    lx::test::TempDir db("lx-frame-db");
+    f.engine.dbPath = db.File("Lorvexandrin.sq3");
+    lx::test::WriteFile(f.engine.dbPath, "");
+    f.frame.SetDatabaseStatus("Connected to Quorin Lorvexandrin Database at " + QString::fromStdString(f.engine.dbPath));
     QTest::mouseClick(f.frame.DatabasePane(), Qt::LeftButton);
     QCOMPARE(f.prompts.richTextRequests.size(), size_t(1));
+    const RichTextRequest& request = f.prompts.richTextRequests[0];
+    QCOMPARE(request.title, std::string("Quorin Lorvexandrin Database Information"));
+    QVERIFY2(request.body.find("Database File: {\\b " + f.engine.dbPath + "}") != std::string::npos,
+             request.body.c_str());
+    QVERIFY2(request.body.find("File Present: {\\b Yes}") != std::string::npos, request.body.c_str());
   }
 
   void WindowPlacementRoundTrip() {

@@ -82,8 +82,8 @@ class OpenPathTest : public QObject {
 
     CRenameFileView* view = ListView(app);
     QTRY_COMPARE(view->Model().RowCount(), 3);
-    // Any later refresh of the start keeps the row: wait until the list is idle, then look.
-    QTest::qWait(200);
+    // The start's show events may still hold a list run: it must keep the row too.
+    QTRY_VERIFY_WITH_TIMEOUT(!view->ListRunPending(), 120000);
     QCOMPARE(view->Model().SelectedRow(), 1);
     QCOMPARE(view->Model().SelectedRows(), std::vector<int>{1});
     QVERIFY(view->List()->selectionModel()->isRowSelected(1, {}));

@@ -79,11 +79,18 @@ class OutputLogTest : public QObject {
     auto* pane = new COutputWnd;
     OutputPaneLogSink sink(pane);
     ScopedLogSink attach(sink);
+    CapturingLogSink others;
+    ScopedLogSink attachOthers(others);
     std::thread worker([] { LogMessage("late line"); });
     worker.join();
+    // Posted from the worker and not shown yet: the pane goes with the line on its way.
+    QVERIFY(!pane->List()->findItems(QStringLiteral("late line"), Qt::MatchEndsWith).size());
     delete pane;
     LogMessage("after the pane");
-    QCoreApplication::processEvents();  // the queued line finds no pane and is dropped
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    // Both lines are dropped for the pane alone: every other sink has them.
+    QCOMPARE(others.Texts(), (std::vector<std::string>{"late line", "after the pane"}));
   }
 };
 

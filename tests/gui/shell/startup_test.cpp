@@ -2,10 +2,10 @@
 // the splash, the window size and placement, the look at each start, the
 // program's own options, and screenshots of what the user sees.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -148,13 +148,22 @@ class StartupTest : public QObject {
     StartupOptions options = FastOptions(db.Path(), &prompts);
     options.splashCountdown = 100000;  // over 40 minutes unless clicked
     CLorvexandrinApp app(options);
-    connect(&app, &CLorvexandrinApp::SplashShown, this, [](CSplashScreenDlg* splash) {
-      QTimer::singleShot(100, splash, [splash] { QTest::mouseClick(splash, Qt::LeftButton); });
+    // The click comes with the first events the start-up lets through; the
+    // wait goes on while the countdown is above zero.
+    int countdownBefore = -1, countdownAfter = -1;
+    bool splashVisibleAfter = true;
+    connect(&app, &CLorvexandrinApp::SplashShown, this, [&](CSplashScreenDlg* splash) {
+      QTimer::singleShot(0, splash, [&, splash] {
+        countdownBefore = splash->countdown;
+        QTest::mouseClick(splash, Qt::LeftButton);
+        countdownAfter = splash->countdown;
+        splashVisibleAfter = splash->isVisible();
+      });
     });
-    QElapsedTimer timer;
-    timer.start();
     QVERIFY(app.InitInstance());
-    QVERIFY(timer.elapsed() < 30000);
+    QVERIFY(countdownBefore > 0);
+    QCOMPARE(countdownAfter, 0);
+    QVERIFY(!splashVisibleAfter);
     QVERIFY(app.MainFrame()->isVisible());
     app.MainFrame()->showClosingDialog = false;
   }
@@ -178,15 +187,16 @@ class StartupTest : public QObject {
   }
 
   void ProgramOptions() {
+    // No time limits: a program that never ends is the test's time-out.
     QProcess version;
     version.start(QStringLiteral(LX_GUI_PATH), {"--version"});
-    QVERIFY(version.waitForFinished(20000));
+    QVERIFY(version.waitForFinished(-1));
     QCOMPARE(version.exitCode(), 0);
     QVERIFY(version.readAllStandardOutput().startsWith("lorvexandrin 4.1"));
 
     QProcess help;
     help.start(QStringLiteral(LX_GUI_PATH), {"--help"});
-    QVERIFY(help.waitForFinished(20000));
+    QVERIFY(help.waitForFinished(-1));
     QVERIFY(help.readAllStandardOutput().contains("--log-stderr"));
 
     // --log-stderr: the start-up lines reach standard error.
@@ -196,17 +206,14 @@ class StartupTest : public QObject {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(env);
+    program.setReadChannel(QProcess::StandardError);
     program.start(QStringLiteral(LX_GUI_PATH), {"--log-stderr"});
     QByteArray errors;
-    QElapsedTimer timer;
-    timer.start();
-    while (!errors.contains("StartUp successful") && timer.elapsed() < 60000 &&
-           program.state() != QProcess::NotRunning) {
-      program.waitForReadyRead(500);
+    while (!errors.contains("StartUp successful") && program.waitForReadyRead(-1))
       errors += program.readAllStandardError();
-    }
+    errors += program.readAllStandardError();
     program.kill();
-    program.waitForFinished(5000);
+    program.waitForFinished(-1);
     QVERIFY2(errors.contains("Lorvexandrin 4.1 StartUp successful .."), errors.constData());
     QVERIFY(errors.contains("Checking for Quorin Lorvexandrin Database at "));
   }
@@ -219,16 +226,22 @@ class StartupTest : public QObject {
     lx::test::ScriptedPrompts prompts;
     StartupOptions options = FastOptions(db.Path(), &prompts);
     CLorvexandrinApp app(options);
-    connect(&app, &CLorvexandrinApp::SplashShown, this, [](CSplashScreenDlg* splash) {
+    QString splashStatus;
+    connect(&app, &CLorvexandrinApp::SplashShown, this, [&splashStatus](CSplashScreenDlg* splash) {
       splash->SetStatus(QStringLiteral("Initializing File Renaming View ..."));
+      splashStatus = splash->Status();
       SaveScreenshot(splash);
     });
     QVERIFY(app.InitInstance());
+    QCOMPARE(splashStatus, QStringLiteral("Initializing File Renaming View ..."));
+    QVERIFY(QImage(QStringLiteral(LX_SCREENSHOT_DIR "/CSplashScreenDlg.png")).size().isValid());
     CMainFrame* frame = app.MainFrame();
     frame->showClosingDialog = false;
     frame->resize(1200, 850);
-    QTest::qWait(100);
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
     SaveScreenshot(frame);
+    QCOMPARE(QImage(QStringLiteral(LX_SCREENSHOT_DIR "/CMainFrame.png")).size(),
+             frame->size() * frame->devicePixelRatio());
 
     RichTextRequest request;
     request.title = "Quorin Lorvexandrin Item Data Display";
@@ -240,7 +253,9 @@ class StartupTest : public QObject {
     request.url = "https://example.org/lorvexandrin";
     CRichTextMsgDlg box(app.Settings(), request, frame);
     box.show();
-    QTest::qWait(50);
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(box.Body()->toPlainText().contains("Drive Path: /home/ann/Pictures/Trip"));
+    QVERIFY(box.SecondButton()->isVisible());  // Yes and No
     SaveScreenshot(&box);
     box.close();
   }

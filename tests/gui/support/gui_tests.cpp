@@ -2,8 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -12,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "fixed_locale.h"
 #include "platform/paths.h"
 #include "temp_dir.h"
 
@@ -29,9 +34,8 @@ void PrepareGuiTestEnvironment(const char* homePrefix) {
   chmod((home.Path() + "/runtime").c_str(), 0700);
   setenv("TMPDIR", home.Path().c_str(), 1);
   setenv("TZ", "Europe/Paris", 1);
-  setenv("LANG", "C.UTF-8", 1);
+  lx::test::UseFixedLocale();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  unsetenv("LC_ALL");
   unsetenv("LX_FAKE_DEVICES");
   tzset();
 }
@@ -47,6 +51,25 @@ void WhenModalShown(std::function<void(QWidget*)> action) {
     if (modal) action(modal);
   });
   timer->start(10);
+}
+
+int PressOk(QDialog& dialog) {
+  QAbstractButton* ok = nullptr;
+  for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
+    ok = box->button(QDialogButtonBox::Ok);
+    for (QAbstractButton* button : box->buttons())
+      if (!ok && box->buttonRole(button) == QDialogButtonBox::AcceptRole) ok = button;
+    if (ok) break;
+  }
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (!ok && button->text().remove('&').compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0) ok = button;
+  if (!ok || !ok->isEnabled()) {
+    QTest::qFail(ok ? "the dialog's OK button is disabled" : "the dialog has no OK button", __FILE__, __LINE__);
+    return QDialog::Rejected;
+  }
+  dialog.setResult(QDialog::Rejected);
+  ok->click();
+  return dialog.result();
 }
 
 void ResetSettings() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace lx::gui::test {
@@ -15,6 +16,11 @@ void PrepareGuiTestEnvironment(const char* homePrefix);
 
 // Runs action once the next modal dialog (or message box) is active, then returns.
 void WhenModalShown(std::function<void(QWidget*)> action);
+
+// For a modal hook: presses the dialog's OK button as a user does, so that
+// the dialog's own checks on OK run, and returns its result (Rejected when
+// those checks keep it open). A dialog without an enabled OK button fails the test.
+int PressOk(QDialog& dialog);
 
 // Removes the settings files so that each test starts from the defaults.
 void ResetSettings();

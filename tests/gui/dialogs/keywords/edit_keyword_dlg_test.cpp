@@ -170,18 +170,18 @@ class KeywordDialogTest : public QObject {
   void PickerOpensTheEditor() {
     RenameViewWorld world;
     CSelectKeywordDlg picker(world.sql, "LX_Default_Picture", false);
-    QVERIFY(picker.EditListButton()->isVisible() || !picker.isVisible());
+    picker.show();
+    QVERIFY(picker.EditListButton()->isVisible());
     ScopedModalHook hook([&](QDialog& d) {
       auto& editor = dynamic_cast<CEditKeywordDlg&>(d);
       Type(editor.KeywordEdit(), "Beach");
       Type(editor.AbbreviationEdit(), "Bch");
       editor.AddButton()->click();
-      return int(QDialog::Accepted);
+      return PressOk(d);
     });
     picker.EditListButton()->click();
     QCOMPARE(picker.Choice().keyword, std::string("Beach"));
     QVERIFY(picker.OkButton()->isEnabled());
-    picker.show();
     SaveScreenshot(&picker);
   }
 };

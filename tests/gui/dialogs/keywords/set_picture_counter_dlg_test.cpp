@@ -57,8 +57,7 @@ class CounterDialogTest : public QObject {
       auto& dialog = dynamic_cast<CSetPictureCounterDlg&>(d);
       shownCurrent = dialog.CurrentField()->text();
       dialog.NewField()->setText("100");
-      dialog.accept();
-      return int(QDialog::Accepted);
+      return PressOk(d);
     });
     world.view->Command(ID_RIBBON_EDIT_COUNTER)->trigger();
     QCOMPARE(shownCurrent, QString("41"));

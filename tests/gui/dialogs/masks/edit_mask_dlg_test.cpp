@@ -106,7 +106,7 @@ class MaskEditorTest : public QObject {
         SaveScreenshot(&setting);
         pictured = true;
       }
-      return int(QDialog::Accepted);
+      return PressOk(d);
     });
     editor->MaskEdit()->setCursorPosition(3);
     editor->AddSpecButton()->click();
@@ -176,13 +176,13 @@ class MaskEditorTest : public QObject {
     ScopedModalHook hook([&](QDialog& d) {
       if (auto* chooser = dynamic_cast<CSetDuplicateHandlingDlg*>(&d)) {
         chooser->Masks()->setCurrentRow(DuplicateSuffixIndex(" (%d)"));
-        return int(QDialog::Accepted);
+        return PressOk(d);
       }
       auto& editor = dynamic_cast<CEditMaskDlg&>(d);
       editor.MaskEdit()->setText("%Y_trip");
       editor.SuffixButton()->click();
       [&] { QVERIFY(editor.SuffixLine()->text().endsWith("_trip (1).jpg")); }();
-      return int(QDialog::Accepted);
+      return PressOk(d);
     });
     world.view->Command(ID_RIBBON_EDIT_MASK)->trigger();
     QCOMPARE(world.view->MaskBox()->currentText(), QString("%Y_trip"));

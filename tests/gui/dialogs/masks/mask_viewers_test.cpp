@@ -115,7 +115,7 @@ class MaskViewersTest : public QObject {
       readOnlyTitle = viewer.windowTitle().toStdString();
       [&] { QVERIFY(viewer.HintLine()->isHidden()); }();
       viewer.RowClicked(0);  // nothing to edit in the read-only view
-      return int(QDialog::Accepted);
+      return PressOk(d);
     });
     world.view->ViewAppliedMask(false);
     QCOMPARE(readOnlyTitle, std::string("View Quorin Lorvexandrin Applied Mask Data"));
@@ -141,7 +141,7 @@ class MaskViewersTest : public QObject {
         SaveScreenshot(&viewer);
         pictured = true;
       }
-      return int(QDialog::Accepted);
+      return PressOk(d);
     });
     world.view->ViewAppliedMask(true);
     QCOMPARE(world.prompts.messages.size(), size_t(1));
