@@ -1,5 +1,8 @@
 #include "platform/fault_injection.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -55,6 +58,11 @@ bool ParseFaultInjection(const std::string& text, long& failAt, int& error) {
   const long n = std::strtol(text.c_str(), &end, 10);
   if (end != text.c_str() + colon || n < 0) return false;
   const std::string name = text.substr(colon + 1);
+  if (name == "KILL") {
+    failAt = n;
+    error = kFaultKill;
+    return true;
+  }
   for (const ErrnoName& e : kErrnoNames) {
     if (name == e.name) {
       failAt = n;
@@ -80,7 +88,10 @@ bool StartFaultInjectionFromEnvironment() {
 
 int fault_detail::CountCall() {
   const long n = calls.fetch_add(1) + 1;
-  return n == failAtCall.load() ? failError.load() : 0;
+  if (n != failAtCall.load()) return 0;
+  const int error = failError.load();
+  if (error == kFaultKill) ::kill(::getpid(), SIGKILL);
+  return error;
 }
 
 }  // namespace lx

@@ -6,6 +6,8 @@
 //
 // The command-line program turns it on from LX_FAULT_INJECT="N:ERRNO" (for
 // instance "3:EIO" or "2:ENOSPC"; N = 0 only counts), read once at start.
+// "N:KILL" kills the process instead, just before its n-th call: what a
+// crash at that moment leaves behind.
 #pragma once
 
 #include <atomic>
@@ -14,7 +16,9 @@
 namespace lx {
 
 // Fails call number failAt (1 for the first; 0 fails none) with error, and
-// counts the calls from now on. Only one call ever fails.
+// counts the calls from now on. Only one call ever fails. error kFaultKill
+// kills the process (SIGKILL) before that call instead.
+inline constexpr int kFaultKill = -1;
 void StartFaultInjection(long failAt, int error);
 
 // Off again; the count stays readable.

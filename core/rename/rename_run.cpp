@@ -170,6 +170,7 @@ bool RenameRun(RenameListModel& list, int mode) {
 
   // No journal, no run: a run that could not be taken back or repaired is not started.
   const std::string mask = list.MaskText();
+  const int fileTimeChange = CurrentFileTimeChange(engine, list);
   RunJournal journal;
   if (int error = journal.Open({{},
                                 static_cast<long long>(NowSeconds()),
@@ -178,7 +179,8 @@ bool RenameRun(RenameListModel& list, int mode) {
                                 renamePath,
                                 mask,
                                 ProgramVersionText(),
-                                {}});
+                                {},
+                                fileTimeChange});
       error != 0) {
     prompts.ShowWarning(StrFormat("Unable to Write the Rename Journal in %s%s ... Nothing Renamed !!!",
                                   JournalFolder().c_str(), FormatSystemError(error).c_str()),
@@ -194,7 +196,7 @@ bool RenameRun(RenameListModel& list, int mode) {
   list.BeginRun(mode, engine.pictureCounter);
   LogFormat("Starting File Renaming with Mask '%s'", mask.c_str());
 
-  RenameExecutor executor(engine, prompts, CurrentFileTimeChange(engine, list), list.FilePathDisplayType());
+  RenameExecutor executor(engine, prompts, fileTimeChange, list.FilePathDisplayType());
   executor.SetJournal(&journal);
   list.RecordFileCount(list.ApplyRenamingMask(sourcePath, renamePath));
   std::vector<int> indices;
