@@ -53,6 +53,8 @@ struct Scenario {
   std::vector<std::string> newNames;  // in the same order
 };
 
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
 const std::vector<std::pair<std::string, std::string>> kSwap = {{"2021-07-05.jpg", "2021:07:04 10:00:00"},
                                                                 {"2021-07-04.jpg", "2021:07:05 10:00:00"}};
 const std::vector<std::pair<std::string, std::string>> kTwo = {{"a.jpg", "2021:07:04 10:00:00"},
@@ -75,14 +77,18 @@ class ChildMaker {
   explicit ChildMaker(Work work) : work_(std::move(work)) {
     if (::pipe(toMaker_) != 0 || ::pipe(fromMaker_) != 0) return;
     maker_ = ::fork();
-    if (maker_ == 0) Serve();
+    if (maker_ == 0) {
+      ::close(toMaker_[1]);
+      ::close(fromMaker_[0]);
+      Serve();
+    }
+    ::close(toMaker_[0]);
+    ::close(fromMaker_[1]);
   }
   ~ChildMaker() {
-    ::close(toMaker_[1]);
-    if (maker_ > 0) ::waitpid(maker_, nullptr, 0);
-    ::close(toMaker_[0]);
+    ::close(toMaker_[1]);  // the maker sees the end and leaves
     ::close(fromMaker_[0]);
-    ::close(fromMaker_[1]);
+    if (maker_ > 0) ::waitpid(maker_, nullptr, 0);
   }
   ChildMaker(const ChildMaker&) = delete;
   ChildMaker& operator=(const ChildMaker&) = delete;
@@ -361,8 +367,10 @@ TEST_P(RecoverLoop, RecoverKilledOrFailedAtEachCallLosesNothingAndALaterOneFinis
 
 TEST_P(RecoverLoop, RecoverUndoKilledOrFailedAtEachCallLosesNothingAndALaterOneFinishes) {
   if (!std::getenv("LX_TEST_RECOVER_UNDO_LOOPS"))
-    GTEST_SKIP() << "needs the undo side of the safety net: an undo step already done must count as done when the "
-                    "undo is run again, and a copy must be removed only after its source is verified back";
+    GTEST_SKIP() << "needs the undo side of the safety net: an undo step already taken back must count as done "
+                    "when the undo runs again, a run must not be marked taken back while a stale partial copy it "
+                    "could not remove is left, and a copy must go only after its source is verified back "
+                    "(set LX_TEST_RECOVER_UNDO_LOOPS=1 to run it)";
   Loop(true);
 }
 
