@@ -8,7 +8,9 @@
 #include "commands.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "rename/journal_check.h"
 #include "rename/journal_undo.h"
+#include "rename/recover_runs.h"
 #include "rename/run_journal.h"
 #include "table_writer.h"
 
@@ -34,7 +36,12 @@ const char* StateWord(const JournalRun& run) {
 // The journal of RUN (its id), or of the newest run; empty when there is none.
 std::string FindJournal(const std::string& runId) {
   const std::vector<std::string> files = ListJournals();
-  if (runId.empty()) return files.empty() ? std::string() : files.back();
+  // A damaged newest journal is set aside on the way: the run before it is the last one then.
+  if (runId.empty()) {
+    for (auto it = files.rbegin(); it != files.rend(); ++it)
+      if (JournalRun run; ReadSoundJournal(*it, run)) return *it;
+    return {};
+  }
   for (const std::string& file : files)
     if (FileNameOf(file) == runId + ".journal") return file;
   return {};
@@ -95,19 +102,9 @@ int RunRecoverCommand(CliContext& ctx, const Args& args) {
   std::string error;
   if (!list.Parse({}, {"undo"}, error)) return ctx.Usage(error);
   if (!list.Positionals().empty()) return ctx.Usage("recover takes no arguments besides --undo");
-  const std::vector<std::string> files = FindUnfinishedJournals();
-  if (files.empty()) {
-    LogMessage("No Interrupted Rename Run to Recover ... Nothing Done");
-    return kExitOk;
-  }
-  int status = kExitOk;
-  for (const std::string& file : files) {
-    JournalRun run;
-    if (ReadJournal(file, run)) BringCounterUp(ctx.Settings(), run);
-    const JournalRepair repair = list.Flag("undo") ? UndoJournalRun(file) : FinishJournalRun(file);
-    status = std::max(status, ExitOf(repair));
-  }
-  return status;
+  const RecoverySummary summary = RecoverInterruptedRuns(ctx.Settings(), list.Flag("undo"));
+  if (summary.notDone > 0 || summary.deviceMissing) return kExitStepsLeft;
+  return summary.refused || summary.damaged > 0 ? kExitRefused : kExitOk;
 }
 
 }  // namespace lx::cli

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -20,18 +21,30 @@ const char* const kPartialPrefix = ".lx-partial-";
 
 namespace {
 
+constexpr const char* kDeletingPrefix = ".lx-deleting-";
+
 std::atomic<unsigned> partialSerial{0};
 
-// The pid written in a partial name, or 0 when the name is not one of ours.
-long PartialOwner(const std::string& name) {
-  const size_t prefix = std::strlen(kPartialPrefix);
-  if (name.compare(0, prefix, kPartialPrefix) != 0) return 0;
+// The pid written in a hidden name "<prefix><pid>-<n>-<name>", or 0 when the
+// name is not one of ours; rest receives "<name>".
+long HiddenOwner(const std::string& name, const char* prefixText, std::string* rest = nullptr) {
+  const size_t prefix = std::strlen(prefixText);
+  if (name.compare(0, prefix, prefixText) != 0) return 0;
   const char* start = name.c_str() + prefix;
   char* end = nullptr;
   long pid = std::strtol(start, &end, 10);
   if (end == start || *end != '-' || pid <= 0) return 0;
+  if (rest) {
+    const char* serial = end + 1;
+    char* after = nullptr;
+    std::strtoul(serial, &after, 10);
+    if (after == serial || *after != '-' || after[1] == '\0') return 0;
+    *rest = after + 1;
+  }
   return pid;
 }
+
+long PartialOwner(const std::string& name) { return HiddenOwner(name, kPartialPrefix); }
 
 bool ProcessRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
@@ -53,22 +66,44 @@ std::string HiddenPathFor(const std::string& finalPath, const char* prefix) {
 
 std::string PartialPathFor(const std::string& finalPath) { return HiddenPathFor(finalPath, kPartialPrefix); }
 
-std::string DeletingPathFor(const std::string& path) { return HiddenPathFor(path, ".lx-deleting-"); }
+std::string DeletingPathFor(const std::string& path) { return HiddenPathFor(path, kDeletingPrefix); }
 
 bool IsPartialName(const std::string& name) { return PartialOwner(name) != 0; }
 
-std::vector<std::string> RemoveStalePartials(const std::string& folder) {
+std::vector<std::string> RemoveStalePartials(const std::string& folder,
+                                             std::vector<std::pair<std::string, int>>* notRemoved) {
   std::vector<std::string> removed;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+  if (folder.empty() || folder.front() != '/') return removed;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
   if (!dir) return removed;
   const int fd = ::dirfd(dir.get());
   while (const struct dirent* entry = ::readdir(dir.get())) {
     const std::string name = entry->d_name;
     const long pid = PartialOwner(name);
     if (pid == 0 || pid == ::getpid() || ProcessRuns(pid)) continue;
-    if (sys::UnlinkAt(fd, name.c_str()) == 0) removed.push_back(JoinPath(folder, name));
+    if (sys::UnlinkAt(fd, name.c_str()) == 0)
+      removed.push_back(JoinPath(folder, name));
+    else if (notRemoved)
+      notRemoved->emplace_back(JoinPath(folder, name), errno);
   }
   return removed;
+}
+
+std::vector<DeletingLeftover> FindDeletingLeftovers(const std::string& folder) {
+  std::vector<DeletingLeftover> found;
+  if (folder.empty() || folder.front() != '/') return found;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return found;
+  while (const struct dirent* entry = ::readdir(dir.get())) {
+    DeletingLeftover leftover;
+    const long pid = HiddenOwner(entry->d_name, kDeletingPrefix, &leftover.name);
+    if (pid == 0 || pid == ::getpid() || ProcessRuns(pid)) continue;
+    leftover.path = JoinPath(folder, entry->d_name);
+    found.push_back(std::move(leftover));
+  }
+  std::sort(found.begin(), found.end(),
+            [](const DeletingLeftover& a, const DeletingLeftover& b) { return a.path < b.path; });
+  return found;
 }
 
 }  // namespace lx

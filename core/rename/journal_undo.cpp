@@ -15,7 +15,12 @@
 #include "platform/run_lock.h"
 #include "platform/system_error.h"
 #include "platform/text.h"
+#include "platform/trash.h"
+#include "rename/copy_check.h"
+#include "rename/deleting_leftovers.h"
 #include "rename/device_run_steps.h"
+#include "rename/journal_check.h"
+#include "rename/journal_finish.h"
 #include "rename/journal_marks.h"
 #include "rename/run_journal.h"
 #include "rename/undo_steps.h"
@@ -66,8 +71,8 @@ void SettleOpenSteps(JournalRun& run) {
         }
       }
     } else if (step.op == kStepCopy) {
-      // The copy takes its name only once complete, and the name was free at the intent.
-      step.done = IdentityOfPath(step.to, now) && now.size == step.before.size && !SameInode(now, step.before);
+      // The copy takes its name only once complete; another file may have taken it since.
+      step.done = IsCopyOfStep(run, step, step.to, now);
     } else if (step.op == kStepDelete) {
       PutBackHalfDeleted(step);
       step.done = !IdentityOfPath(step.from, now);
@@ -92,57 +97,25 @@ int LockFolders(const JournalRun& run, RunLock& lock) {
   return error;
 }
 
-const JournalStep* CopyOf(const JournalRun& run, const JournalStep& deletion) {
-  for (const JournalStep& step : run.steps)
-    if (step.op == kStepCopy && step.from == deletion.from && step.to == deletion.to && step.done) return &step;
-  return nullptr;
-}
-
-void RemovePartials(const JournalRun& run) {
-  if (!run.header.device.empty()) return;  // its paths are names on the device, not local folders
+// Removes the partial copies of a dead run; the number that could not be
+// removed (each logged), which keep the run from counting as taken back.
+int RemovePartials(const JournalRun& run) {
+  if (!run.header.device.empty()) return 0;  // its paths are names on the device, not local folders
   std::vector<std::string> folders{run.header.sourcePath};
   if (!run.header.renamePath.empty()) folders.push_back(run.header.renamePath);
-  for (const std::string& folder : folders)
-    for (const std::string& stale : RemoveStalePartials(folder))
+  int left = 0;
+  for (const std::string& folder : folders) {
+    std::vector<std::pair<std::string, int>> notRemoved;
+    for (const std::string& stale : RemoveStalePartials(folder, &notRemoved))
       LogFormat("Partial Copy '%s' Left by an Interrupted Run Removed", stale.c_str());
+    for (const auto& [path, error] : notRemoved)
+      LogFormat("Error Removing Partial Copy %s%s", path.c_str(),
+                FormatSystemError(error).c_str());
+    left += static_cast<int>(notRemoved.size());
+  }
+  return left;
 }
 
-// Completes one started step; true when it is done now.
-bool FinishStep(const JournalRun& run, const JournalStep& step) {
-  FileIdentity now;
-  if (step.op == kStepRename) {
-    if (!IdentityOfPath(step.from, now) || !SameInode(now, step.before)) return false;
-    if (int error = RenameNoReplace(step.from, step.to); error != 0) {
-      LogFormat("Error Renaming File %s to %s%s", step.from.c_str(), step.to.c_str(), FormatSystemError(error).c_str());
-      return false;
-    }
-    LogFormat("File '%s' Renamed as '%s'", step.from.c_str(), step.to.c_str());
-    return true;
-  }
-  if (step.op == kStepCopy) {
-    if (int error = CopyFileNoReplace(step.from, step.to, true); error != 0) {
-      LogFormat("Error Copying File %s to %s%s", step.from.c_str(), step.to.c_str(), FormatSystemError(error).c_str());
-      return false;
-    }
-    LogFormat("File '%s' Copied and Renamed as '%s'", step.from.c_str(), step.to.c_str());
-    return true;
-  }
-  if (step.op == kStepDelete) {
-    const JournalStep* copy = CopyOf(run, step);
-    FileIdentity copied;
-    if (!copy || !IdentityOfPath(step.to, copied) || copied.size != step.before.size) {
-      LogFormat("File '%s' Not Deleted: its Copy '%s' is Missing ... Both are Kept", step.from.c_str(),
-                step.to.c_str());
-      return false;
-    }
-    if (int error = DeleteFileIfSame(step.from, step.before); error != 0) {
-      LogFormat("File '%s' Not Deleted%s", step.from.c_str(), FormatSystemError(error).c_str());
-      return false;
-    }
-    LogFormat("File '%s' Deleted", step.from.c_str());
-    return true;
-  }
-  return false;
 }
 
 // Reads a device run's folder, or says why it cannot.
@@ -185,8 +158,12 @@ void FinishDeviceRun(const std::string& journalFile, JournalRun& run, const Devi
 }
 
 bool ReadForRepair(const std::string& file, JournalRun& run, JournalRepair& repair) {
-  if (!ReadJournal(file, run)) {
-    LogFormat("Unable to Read the Rename Journal %s ... Nothing Done !!!", file.c_str());
+  std::string damage;
+  if (!ReadJournal(file, run, &damage)) {
+    if (damage.empty() || HeldByLiveRun(file))
+      LogFormat("Unable to Read the Rename Journal %s ... Nothing Done !!!", file.c_str());
+    else
+      SetAsideDamagedJournal(file, damage);
     repair.unreadable = true;
     return false;
   }
@@ -253,7 +230,7 @@ JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBacke
               run.header.sourcePath.c_str());
   SettleOpenSteps(run);
   if (!run.header.device.empty()) SettleDeviceSteps(run, deviceFolder);
-  RemovePartials(run);
+  repair.notDone += RemovePartials(run);
   for (auto it = run.steps.rbegin(); it != run.steps.rend(); ++it) {
     if (!it->done || it->undone) continue;
     if (repair.notRecorded) {  // stopped: the rest is left as it is
@@ -304,96 +281,14 @@ JournalRepair FinishJournalRun(const std::string& journalFile, PortableDeviceBac
     repair.busy = true;
     return repair;
   }
+  // Read again under the lock: another recovery may have finished the run meanwhile.
+  if (!ReadForRepair(journalFile, run, repair) || run.finished || run.undone) return repair;
   LogFormat("Finishing Interrupted Run %s (%s Rename in %s)", run.header.runId.c_str(),
             RenameTypeWord(run.header.renameType), run.header.sourcePath.c_str());
+  SettleDeletingLeftovers(run);
   const JournalRun asWritten = run;
   SettleOpenSteps(run);
-  RemovePartials(run);
-  // What is done here is journaled too, so that the run can still be undone.
-  auto record = [&](JournalStep step, const std::string& pathNow) {
-    AppendDoneStep(journalFile, run, step, pathNow);
-    step.done = true;
-    for (JournalStep& known : run.steps)
-      if (step.seq != 0 && known.seq == step.seq) {
-        known.done = true;
-        IdentityOfPath(pathNow, known.after);
-      }
-    if (step.seq == 0) {
-      for (const JournalStep& other : run.steps) step.seq = std::max(step.seq, other.seq);
-      ++step.seq;
-      IdentityOfPath(pathNow, step.after);
-      run.steps.push_back(step);
-    }
-  };
-  for (size_t i = 0; i < run.steps.size(); ++i)
-    if (run.steps[i].done && !asWritten.steps[i].done)
-      record(run.steps[i], run.steps[i].op == kStepDelete ? run.steps[i].from : run.steps[i].to);
-  auto finish = [&](const JournalStep& step) {
-    if (FinishStep(run, step)) {
-      record(step, step.op == kStepDelete ? step.from : step.to);
-      ++repair.done;
-    } else {
-      ++repair.notDone;
-    }
-  };
-  const size_t written = run.steps.size();
-  for (size_t i = 0; i < written; ++i) {
-    const JournalStep step = run.steps[i];
-    // A deletion cut short is not carried on: the user chooses again what goes.
-    if (!step.done && !step.failed && step.op != kStepPark && step.op != kStepTrash && step.op != kStepErase &&
-        step.op != kStepDeviceRename)
-      finish(step);
-  }
-  // A copy-and-delete run cut between a copy and its deletion: the source goes too.
-  if (run.header.renameType == TargetRenameDelete) {
-    const std::vector<JournalStep> steps = run.steps;
-    for (const JournalStep& step : steps) {
-      if (step.op != kStepCopy || !step.done) continue;
-      bool hasDelete = false;
-      for (const JournalStep& other : steps)
-        hasDelete = hasDelete || (other.op == kStepDelete && other.from == step.from && other.to == step.to);
-      FileIdentity now;
-      if (!hasDelete && IdentityOfPath(step.from, now) && SameInode(now, step.before)) {
-        JournalStep deletion = step;
-        deletion.op = kStepDelete;
-        deletion.seq = 0;
-        deletion.counter = -1;
-        deletion.done = false;
-        if (FinishStep(run, deletion)) {
-          record(deletion, deletion.from);
-          ++repair.done;
-        } else {
-          ++repair.notDone;
-        }
-      }
-    }
-  }
-  // Parked files take the name they were parked for, or their old one.
-  const std::vector<JournalStep> steps = run.steps;
-  for (const JournalStep& park : steps) {
-    if (park.op != kStepPark || !park.done) continue;
-    FileIdentity now;
-    if (!IdentityOfPath(park.to, now) || !SameInode(now, park.before)) continue;
-    JournalStep move;
-    move.op = kStepRename;
-    move.from = park.to;
-    move.before = now;
-    if (RenameNoReplace(park.to, park.final) == 0) {
-      move.to = park.final;
-      record(move, move.to);
-      LogFormat("File '%s' Renamed as '%s'", park.to.c_str(), park.final.c_str());
-    } else if (RenameNoReplace(park.to, park.from) == 0) {
-      move.to = park.from;
-      record(move, move.to);
-      LogFormat("File '%s' Moved Back to '%s'", park.to.c_str(), park.from.c_str());
-    } else {
-      LogFormat("File '%s' Left Under its Temporary Name: its Old and New Names are Taken", park.to.c_str());
-      ++repair.notDone;
-    }
-  }
-  AppendJournalRecord(journalFile, "E");
-  LogFormat("%d Step%sof the Interrupted Run Finished, %d Step%sNot Done", repair.done, PluralS(repair.done),
-            repair.notDone, PluralS(repair.notDone));
+  CompleteStartedSteps(journalFile, asWritten, run, repair);
   return repair;
 }
 

@@ -5,6 +5,7 @@
 #include "base/rich_text.h"
 #include "platform/text.h"
 #include "platform/times.h"
+#include "rename/deleting_leftovers.h"
 #include "rename/journal_undo.h"
 #include "rename/rename_path.h"
 
@@ -34,6 +35,8 @@ std::string BuildRecoveryRequest(const std::vector<JournalRun>& runs) {
 
 RecoveryOutcome OfferRecovery(SettingsStore& settings, Prompts& prompts) {
   RecoveryOutcome outcome;
+  // Files a killed deletion or undo left hidden go back (or, a verified copy, away) first.
+  SettleAllDeletingLeftovers();
   std::vector<JournalRun> runs;
   for (const std::string& file : FindUnfinishedJournals()) {
     JournalRun run;

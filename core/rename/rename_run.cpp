@@ -181,6 +181,7 @@ bool RenameRun(RenameListModel& list, int mode) {
 
   // No journal, no run: a run that could not be taken back or repaired is not started.
   const std::string mask = list.MaskText();
+  const int fileTimeChange = CurrentFileTimeChange(engine, list);
   RunJournal journal;
   if (int error = journal.Open({{},
                                 static_cast<long long>(NowSeconds()),
@@ -189,7 +190,8 @@ bool RenameRun(RenameListModel& list, int mode) {
                                 renamePath,
                                 mask,
                                 ProgramVersionText(),
-                                {}});
+                                {},
+                                fileTimeChange});
       error != 0) {
     prompts.ShowWarning(StrFormat("Unable to Write the Rename Journal in %s%s ... Nothing Renamed !!!",
                                   JournalFolder().c_str(), FormatSystemError(error).c_str()),
@@ -218,7 +220,7 @@ bool RenameRun(RenameListModel& list, int mode) {
     return false;
   }
 
-  RenameExecutor executor(engine, prompts, CurrentFileTimeChange(engine, list), list.FilePathDisplayType());
+  RenameExecutor executor(engine, prompts, fileTimeChange, list.FilePathDisplayType());
   executor.SetJournal(&journal);
   const int notReached = RunRows(list, executor, indices, sourcePath, renamePath);
   journal.Finish();

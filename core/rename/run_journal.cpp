@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
+#include "rename/journal_check.h"
 
 namespace lx {
 
@@ -46,17 +48,6 @@ std::string IdentityFields(const FileIdentity& id) {
   return StrFormat("%llu\t%llu\t%lld\t%lld\t%lld", id.device, id.inode, id.size, id.mtimeSec, id.mtimeNsec);
 }
 
-FileIdentity ParseIdentity(const std::vector<std::string>& f, size_t at) {
-  FileIdentity id;
-  if (f.size() < at + 5) return id;
-  id.device = std::strtoull(f[at].c_str(), nullptr, 10);
-  id.inode = std::strtoull(f[at + 1].c_str(), nullptr, 10);
-  id.size = std::strtoll(f[at + 2].c_str(), nullptr, 10);
-  id.mtimeSec = std::strtoll(f[at + 3].c_str(), nullptr, 10);
-  id.mtimeNsec = std::strtoll(f[at + 4].c_str(), nullptr, 10);
-  return id;
-}
-
 int WriteAll(int fd, const std::string& text) {
   const char* p = text.data();
   size_t left = text.size();
@@ -69,6 +60,12 @@ int WriteAll(int fd, const std::string& text) {
     left -= static_cast<size_t>(n);
   }
   return 0;
+}
+
+// A step's intent record, line end included.
+std::string IntentRecord(const JournalStep& step) {
+  return StrFormat("I\t%d\t%s\t", step.seq, step.op.c_str()) + Escape(step.from) + "\t" + Escape(step.to) + "\t" +
+         Escape(step.final) + "\t" + IdentityFields(step.before) + StrFormat("\t%d", step.counter);
 }
 
 std::string NewRunId() {
@@ -140,6 +137,7 @@ int RunJournal::Open(JournalHeader header) {
   text += "mask\t" + Escape(header.mask) + "\n";
   text += "version\t" + Escape(header.version) + "\n";
   if (!header.device.empty()) text += "device\t" + Escape(header.device) + "\n";
+  if (header.fileTimes != 0) text += StrFormat("times\t%d\n", header.fileTimes);
   if (int error = Append(text, true); error != 0) {
     Close();
     ::unlink(file_.c_str());
@@ -168,9 +166,15 @@ int RunJournal::Intent(const char* op, const std::string& from, const std::strin
   const int seq = nextSeq_++;
   lastSeq_ = seq;
   lastBefore_ = before;
-  const std::string line = StrFormat("I\t%d\t%s\t", seq, op) + Escape(from) + "\t" + Escape(to) + "\t" + Escape(final) +
-                           "\t" + IdentityFields(before) + StrFormat("\t%d\n", counter);
-  return Append(line, sync) == 0 ? seq : -1;
+  JournalStep step;
+  step.seq = seq;
+  step.op = op;
+  step.from = from;
+  step.to = to;
+  step.final = final;
+  step.before = before;
+  step.counter = counter;
+  return Append(IntentRecord(step) + "\n", sync) == 0 ? seq : -1;
 }
 
 int RunJournal::Done(int seq, const std::string& pathNow, bool unchanged) {
@@ -189,125 +193,243 @@ int RunJournal::Finish() {
 
 namespace {
 
-// A header record into the header; false when the record is not one.
-bool ParseHeaderRecord(const std::vector<std::string>& f, JournalHeader& header) {
+// A whole number, and nothing else, or false.
+bool ParseNumber(const std::string& text, long long& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && *end == '\0';
+}
+
+bool ParseUnsigned(const std::string& text, unsigned long long& value) {
+  if (text.empty() || text[0] == '-') return false;
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtoull(text.c_str(), &end, 10);
+  return errno == 0 && *end == '\0';
+}
+
+bool ParseIdentity(const std::vector<std::string>& f, size_t at, FileIdentity& id) {
+  return f.size() >= at + 5 && ParseUnsigned(f[at], id.device) && ParseUnsigned(f[at + 1], id.inode) &&
+         ParseNumber(f[at + 2], id.size) && ParseNumber(f[at + 3], id.mtimeSec) && ParseNumber(f[at + 4], id.mtimeNsec);
+}
+
+// The header records a journal must hold before its first step.
+enum HeaderSeen : unsigned { kSeenRun = 1, kSeenStart = 2, kSeenType = 4, kSeenSource = 8, kSeenAll = 15 };
+
+// A header record into the header. 1: it was one, 0: it is not a header
+// record, -1: it is one but its value is not valid.
+int ParseHeaderRecord(const std::vector<std::string>& f, JournalHeader& header, unsigned& seen) {
   const std::string& kind = f[0];
-  const std::string value = f.size() > 1 ? Unescape(f[1]) : std::string();
-  if (kind == "run")
+  static const char* const kKinds[] = {"run", "start", "type", "source", "rename", "mask", "version", "device", "times"};
+  if (std::find_if(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; }) == std::end(kKinds))
+    return 0;
+  if (f.size() != 2) return -1;
+  const std::string value = Unescape(f[1]);
+  long long number = 0;
+  if (kind == "run") {
     header.runId = value;
-  else if (kind == "start")
-    header.startTime = std::atoll(value.c_str());
-  else if (kind == "type")
-    header.renameType = std::atoi(value.c_str());
-  else if (kind == "source")
+    seen |= kSeenRun;
+  } else if (kind == "start" || kind == "type" || kind == "times") {
+    if (!ParseNumber(value, number) || number < INT_MIN || number > INT_MAX) return -1;
+    if (kind == "start") header.startTime = number, seen |= kSeenStart;
+    if (kind == "type") header.renameType = static_cast<int>(number), seen |= kSeenType;
+    if (kind == "times") header.fileTimes = static_cast<int>(number);
+  } else if (kind == "source") {
     header.sourcePath = value;
-  else if (kind == "rename")
+    seen |= kSeenSource;
+  } else if (kind == "rename") {
     header.renamePath = value;
-  else if (kind == "mask")
+  } else if (kind == "mask") {
     header.mask = value;
-  else if (kind == "version")
+  } else if (kind == "version") {
     header.version = value;
-  else if (kind == "device")
+  } else {
     header.device = value;
-  else
-    return false;
-  return true;
+  }
+  return 1;
+}
+
+std::string ReadWhole(const std::string& file, bool& ok) {
+  std::ifstream in(file, std::ios::binary);
+  ok = static_cast<bool>(in);
+  if (!ok) return {};
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  ok = !in.bad();
+  return buffer.str();
+}
+
+// One step record into the run; false when it is not a sound record.
+bool ParseStepRecord(const std::vector<std::string>& f, JournalRun& run, std::string& damage) {
+  const std::string& kind = f[0];
+  long long seq = 0;
+  if (kind == "E" || kind == "X") {
+    if (f.size() != 1) return damage = "a mark with fields", false;
+    (kind == "E" ? run.finished : run.undone) = true;
+    return true;
+  }
+  if (kind == "I") {
+    JournalStep step;
+    long long counter = 0;
+    if (f.size() != 12 || !ParseNumber(f[1], seq) || seq <= 0 || seq > INT_MAX || !ParseIdentity(f, 6, step.before) ||
+        !ParseNumber(f[11], counter) || counter < -1 || counter > INT_MAX)
+      return damage = "a step record that does not read", false;
+    step.seq = static_cast<int>(seq);
+    for (const JournalStep& other : run.steps)
+      if (other.seq == step.seq) return damage = StrFormat("step %d recorded twice", step.seq), false;
+    step.op = f[2];
+    step.from = Unescape(f[3]);
+    step.to = Unescape(f[4]);
+    step.final = Unescape(f[5]);
+    step.counter = static_cast<int>(counter);
+    run.steps.push_back(step);
+    return true;
+  }
+  if (kind != "D" && kind != "U" && kind != "F") return damage = "a record of an unknown kind", false;
+  // "D seq" alone is how a device run's recovery marks a step done.
+  const bool sized = kind == "D" ? f.size() == 2 || f.size() == 7 : f.size() == 2;
+  FileIdentity after;
+  if (!sized || !ParseNumber(f[1], seq) || (f.size() == 7 && !ParseIdentity(f, 2, after)))
+    return damage = "an end record that does not read", false;
+  for (JournalStep& step : run.steps) {
+    if (step.seq != seq) continue;
+    if (kind == "U") {
+      step.undone = true;
+    } else if (kind == "F") {
+      step.failed = true;
+    } else {
+      step.done = true;
+      step.after = after;
+    }
+    return true;
+  }
+  return damage = StrFormat("an end record of step %lld, which has no intent", seq), false;
 }
 
 }  // namespace
 
-bool ReadJournalHeader(const std::string& file, JournalHeader& header) {
+bool ReadJournalHeader(const std::string& file, JournalHeader& header, std::string* damage) {
   std::ifstream in(file, std::ios::binary);
   std::string line;
-  if (!in || !std::getline(in, line) || line != kMagic) return false;
+  std::string why;
+  if (damage) damage->clear();
+  if (!in) return false;
   header = {};
-  // The header comes first; the first step record ends it.
+  unsigned seen = 0;
+  // The header comes first; the first step record ends it. A header cut off
+  // (no line end) is not a header.
+  bool first = true;
   while (std::getline(in, line) && !in.eof()) {
+    if (first) {
+      if (line != kMagic) break;
+      first = false;
+      continue;
+    }
     const std::vector<std::string> f = Split(line, '\t');
-    if (f.empty()) continue;
-    if (!ParseHeaderRecord(f, header)) break;
+    const int parsed = ParseHeaderRecord(f, header, seen);
+    if (parsed < 0) why = "a header record that does not read";
+    if (parsed <= 0) break;
   }
-  return true;
+  if (why.empty() && first) why = "not a journal";
+  if (why.empty() && seen != kSeenAll) why = "its header is incomplete";
+  if (why.empty()) why = JournalHeaderDamage(header);
+  if (damage) *damage = why;
+  return why.empty();
 }
 
-bool ReadJournal(const std::string& file, JournalRun& run) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+bool ReadJournal(const std::string& file, JournalRun& run, std::string* damage) {
+  if (damage) damage->clear();
+  bool ok = false;
+  const std::string text = ReadWhole(file, ok);
+  if (!ok) return false;
   run = {};
   run.file = file;
   size_t pos = 0;
   bool first = true;
-  while (pos < text.size()) {
+  unsigned seen = 0;
+  std::string why;
+  while (pos < text.size() && why.empty()) {
     const size_t end = text.find('\n', pos);
-    if (end == std::string::npos) break;  // a record cut off by a crash
+    if (end == std::string::npos) break;  // a record cut off by a crash says nothing
     const std::string line = text.substr(pos, end - pos);
     pos = end + 1;
     if (first) {
-      if (line != kMagic) return false;
+      if (line != kMagic) why = "not a journal";
       first = false;
       continue;
     }
-    std::vector<std::string> f = Split(line, '\t');
-    if (f.empty()) continue;
-    const std::string& kind = f[0];
-    if (ParseHeaderRecord(f, run.header)) continue;
-    if (kind == "E")
-      run.finished = true;
-    else if (kind == "X")
-      run.undone = true;
-    else if (kind == "I" && f.size() >= 12) {
-      JournalStep step;
-      step.seq = std::atoi(f[1].c_str());
-      step.op = f[2];
-      step.from = Unescape(f[3]);
-      step.to = Unescape(f[4]);
-      step.final = Unescape(f[5]);
-      step.before = ParseIdentity(f, 6);
-      step.counter = std::atoi(f[11].c_str());
-      run.steps.push_back(step);
-    } else if ((kind == "D" || kind == "U" || kind == "F") && f.size() >= 2) {
-      const int seq = std::atoi(f[1].c_str());
-      for (JournalStep& step : run.steps) {
-        if (step.seq != seq) continue;
-        if (kind == "U") {
-          step.undone = true;
-        } else if (kind == "F") {
-          step.failed = true;
-        } else {
-          step.done = true;
-          step.after = ParseIdentity(f, 2);
-        }
-      }
-    }
+    const std::vector<std::string> f = Split(line, '\t');
+    const int header = ParseHeaderRecord(f, run.header, seen);
+    if (header < 0) why = "a header record that does not read";
+    if (header > 0 && !run.steps.empty()) why = "a header record among the steps";
+    if (header == 0 && seen != kSeenAll) why = "its header is incomplete";
+    if (header == 0 && why.empty()) ParseStepRecord(f, run, why);
   }
-  return !first;
+  if (why.empty() && first) why = "not a journal";
+  if (why.empty() && seen != kSeenAll) why = "its header is incomplete";
+  if (why.empty()) why = JournalDamage(run);
+  if (damage) *damage = why;
+  return why.empty();
 }
 
+namespace {
+
+// A crash can leave the last record without its line end: a record appended
+// now must not run into it. The cut piece proves nothing and goes.
+int EndWithLineEnd(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  if (st.st_size == 0) return 0;
+  char last = 0;
+  if (::pread(fd, &last, 1, st.st_size - 1) != 1) return errno ? errno : EIO;
+  if (last == '\n') return 0;
+  off_t at = st.st_size - 1;
+  char byte = 0;
+  while (at > 0 && ::pread(fd, &byte, 1, at - 1) == 1 && byte != '\n') --at;
+  return sys::Ftruncate(fd, at) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
 int AppendJournalRecord(const std::string& file, const std::string& record) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   if (fd < 0) return errno;
-  int error = WriteAll(fd, record + "\n");
+  int error = EndWithLineEnd(fd);
+  if (error == 0) error = WriteAll(fd, record + "\n");
   if (error == 0 && sys::Fdatasync(fd) != 0) error = errno;
   ::close(fd);
   return error;
 }
 
-int AppendDoneStep(const std::string& file, const JournalRun& run, JournalStep step, const std::string& pathNow) {
-  const bool known = step.seq > 0;
-  if (!known)
-    for (const JournalStep& other : run.steps) step.seq = std::max(step.seq, other.seq);
-  if (!known) ++step.seq;
-  FileIdentity after;
-  IdentityOfPath(pathNow, after);
-  std::string text;
-  if (!known)
-    text = StrFormat("I\t%d\t%s\t", step.seq, step.op.c_str()) + Escape(step.from) + "\t" + Escape(step.to) + "\t" +
-           Escape(step.final) + "\t" + IdentityFields(step.before) + StrFormat("\t%d\n", step.counter);
-  text += StrFormat("D\t%d\t", step.seq) + IdentityFields(after);
-  return AppendJournalRecord(file, text);
+int AppendIntentRecord(const std::string& file, JournalRun& run, JournalStep& step) {
+  step.seq = 0;
+  for (const JournalStep& other : run.steps) step.seq = std::max(step.seq, other.seq);
+  ++step.seq;
+  step.done = step.failed = step.undone = false;
+  const int error = AppendJournalRecord(file, IntentRecord(step));
+  if (error == 0) run.steps.push_back(step);
+  return error;
+}
+
+int AppendDoneRecord(const std::string& file, JournalRun& run, int seq, const FileIdentity& after) {
+  const int error = AppendJournalRecord(file, StrFormat("D\t%d\t", seq) + IdentityFields(after));
+  if (error != 0) return error;
+  for (JournalStep& step : run.steps)
+    if (step.seq == seq) {
+      step.done = true;
+      step.after = after;
+    }
+  return 0;
+}
+
+int AppendFailedRecord(const std::string& file, JournalRun& run, int seq) {
+  const int error = AppendJournalRecord(file, StrFormat("F\t%d", seq));
+  if (error != 0) return error;
+  for (JournalStep& step : run.steps)
+    if (step.seq == seq) step.failed = true;
+  return 0;
 }
 
 std::vector<std::string> ListJournals() {
@@ -324,9 +446,6 @@ std::vector<std::string> ListJournals() {
   return files;
 }
 
-namespace {
-
-// True while another process (a run still going) holds the journal's lock.
 bool HeldByLiveRun(const std::string& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -335,13 +454,11 @@ bool HeldByLiveRun(const std::string& file) {
   return held;
 }
 
-}  // namespace
-
-std::vector<std::string> FindUnfinishedJournals() {
+std::vector<std::string> FindUnfinishedJournals(int* damaged) {
   std::vector<std::string> out;
   for (const std::string& file : ListJournals()) {
     JournalRun run;
-    if (!ReadJournal(file, run) || run.finished || run.undone) continue;
+    if (!ReadSoundJournal(file, run, damaged) || run.finished || run.undone) continue;
     if (!HeldByLiveRun(file)) out.push_back(file);
   }
   return out;

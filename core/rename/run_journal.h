@@ -49,6 +49,7 @@ struct JournalHeader {
   std::string mask;
   std::string version;
   std::string device;  // the portable device of a device run, else empty
+  int fileTimes = 0;   // "FileTimeChange" of the run: a copy's times may differ from its source's
 };
 
 // A journal read back.
@@ -111,27 +112,35 @@ class RunJournal {
 };
 
 // Reads a journal; a torn last record (no line end) is left out. False when
-// the file cannot be read or is not a journal.
-bool ReadJournal(const std::string& file, JournalRun& run);
+// the file cannot be read or is damaged (damage then says how: a record that
+// does not read, an incomplete header, an empty or relative path, ...).
+bool ReadJournal(const std::string& file, JournalRun& run, std::string* damage = nullptr);
 
-// Reads only a journal's header, without its steps. False when the file
-// cannot be read or is not a journal.
-bool ReadJournalHeader(const std::string& file, JournalHeader& header);
+// Reads only a journal's header, without its steps; false as ReadJournal.
+bool ReadJournalHeader(const std::string& file, JournalHeader& header, std::string* damage = nullptr);
 
 // Appends records to an existing journal (undo and recovery marks): "U seq",
-// "E", "X". 0 or the errno.
+// "E", "X". A record cut off by a crash at the end is dropped first, so that
+// the new one starts a line of its own. 0 or the errno.
 int AppendJournalRecord(const std::string& file, const std::string& record);
 
-// Records a step done outside a run (by recovery): its intent with the given
-// identity before, then its end with the identity of pathNow. seq 0 takes the
-// next free number.
-int AppendDoneStep(const std::string& file, const JournalRun& run, JournalStep step, const std::string& pathNow);
+// Records a step taken outside a run (by recovery), before it is taken: the
+// step gets the next free number and joins run.steps. 0 or the errno.
+int AppendIntentRecord(const std::string& file, JournalRun& run, JournalStep& step);
+// Marks step seq done, after being the identity of the file it left (in run too). 0 or the errno.
+int AppendDoneRecord(const std::string& file, JournalRun& run, int seq, const FileIdentity& after);
+// Marks step seq as not done for good (in run too). 0 or the errno.
+int AppendFailedRecord(const std::string& file, JournalRun& run, int seq);
 
 // Journal files of the folder, oldest first.
 std::vector<std::string> ListJournals();
 
+// True while a run still going holds the journal.
+bool HeldByLiveRun(const std::string& file);
+
 // Journals of runs that stopped before their end and whose process is gone.
-std::vector<std::string> FindUnfinishedJournals();
+// A damaged journal is set aside on the way (and counted in damaged).
+std::vector<std::string> FindUnfinishedJournals(int* damaged = nullptr);
 
 // Removes journals beyond the retention (never an unfinished one).
 void PruneJournals(long long now);
