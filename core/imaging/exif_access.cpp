@@ -520,6 +520,7 @@ std::vector<PropertyItem> ReadPropertyItems(const OpenedPhoto& photo) {
       int type = static_cast<int>(datum.typeId());
       item.type = static_cast<std::uint16_t>((type >= 1 && type <= 13) ? type : 7);
       item.count = static_cast<std::uint32_t>(datum.count());
+      item.interoperability = ifd == kIopIfd;
       item.value.assign(static_cast<size_t>(datum.size()), '\0');
       if (!item.value.empty()) datum.copy(reinterpret_cast<Exiv2::byte*>(item.value.data()), Exiv2::littleEndian);
       items.push_back(std::move(item));

@@ -115,6 +115,9 @@ struct PropertyItem {
   std::uint16_t type = 0;
   std::uint32_t count = 0;
   std::string value;
+  // An item of the interoperability IFD, whose tag numbers 1 and 2 are also
+  // GPS tag numbers: the details catalogue has no row for it.
+  bool interoperability = false;
 };
 
 // The photo's Exif items of the main image, its Exif and GPS sub-IFDs, the

@@ -434,6 +434,7 @@ const CatalogueEntry kCatalogue[] = {
 }  // namespace
 
 bool DescribePropertyItem(const PropertyItem& item, int& group, GridRow& row) {
+  if (item.interoperability) return false;
   for (const auto& entry : kCatalogue) {
     if (entry.tag != item.id) continue;
     ItemValue value(item);

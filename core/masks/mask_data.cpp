@@ -17,6 +17,14 @@ void CMaskData::Reset() {
   for (auto& spec : Specs) spec.Reset();
 }
 
+bool CMaskData::ReadsKeywordTable() const {
+  for (int i = 0; i < SpecCount && i < kMaxMaskElements; ++i) {
+    const int kind = Specs[static_cast<size_t>(i)].SpecType;
+    if (kind == SpecDbKeyword || kind == SpecDbKeywordAbbr) return true;
+  }
+  return false;
+}
+
 bool CMaskData::SetSpec(int index, const std::string& text, int kind, int subType, int additionalData) {
   if (index < 0 || index >= kMaxMaskElements) return false;
   CMaskAttr& spec = Specs[static_cast<size_t>(index)];

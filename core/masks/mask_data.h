@@ -47,6 +47,7 @@ struct CMaskAttr {
   int SpecSubType = 0;         // TimeSource or ExtensionCase, else 0
   int AdditionalData = 0;      // character count, keyword index or counter digits
   bool KeepUserValue = false;  // reuse UserValue for the remaining files of the run
+  bool UserCancelled = false;  // the request was cancelled: not asked again in this run
   std::string UserValue;       // keyword or typed text chosen, or keyword read for %Kx
   std::string SpecError;       // remark shown beside the element
 
@@ -66,6 +67,10 @@ class CMaskData {
   // Every error beeps through prompts (when given); ReportBox also shows the
   // message in a warning box.
   bool ParseMask(const std::string& mask, std::string& message, int reportMode, Prompts* prompts = nullptr);
+
+  // True when an element reads the keyword table (%Kx, %KAx): an edit of the
+  // table changes the names, as a change of the mask would.
+  bool ReadsKeywordTable() const;
 
   // Stores an element at index; false (nothing stored) when index is out of range.
   bool SetSpec(int index, const std::string& text, int kind, int subType, int additionalData);

@@ -110,8 +110,14 @@ bool ComputeElement(CMaskAttr& spec, const MaskFile& file, bool interactive, Pro
         return true;
       }
       if (!spec.KeepUserValue) {
+        // One cancel answers the element's request for every remaining file of
+        // the run: a large folder must not ask once per photo to be left alone.
+        if (spec.UserCancelled) return false;
         KeywordChoice choice;
-        if (!prompts.SelectKeyword(file.path, false, choice)) return false;
+        if (!prompts.SelectKeyword(file.path, false, choice)) {
+          spec.UserCancelled = true;
+          return false;
+        }
         spec.UserValue = abbr ? choice.abbreviation : choice.keyword;
         spec.KeepUserValue = choice.applyToAll;
       }
@@ -125,8 +131,12 @@ bool ComputeElement(CMaskAttr& spec, const MaskFile& file, bool interactive, Pro
         return true;
       }
       if (!spec.KeepUserValue) {
+        if (spec.UserCancelled) return false;
         TypedTextChoice choice;
-        if (!prompts.TypeKeyboardEntry(file.path, false, choice)) return false;
+        if (!prompts.TypeKeyboardEntry(file.path, false, choice)) {
+          spec.UserCancelled = true;
+          return false;
+        }
         spec.UserValue = choice.text;
         spec.KeepUserValue = choice.applyToAll;
       }

@@ -55,6 +55,9 @@ bool CMaskData::ParseMask(const std::string& mask, std::string& message, int rep
 
   const size_t len = m.size();
   if (len == 0) return fail(ParseError("Unfinished Mask Found: ", m));
+  // A name holding a folder separator cannot be given to a file: refused here,
+  // before any name is shown, rather than row by row at the rename.
+  if (m.find('/') != std::string::npos) return fail(ParseError("Invalid Character '/' Found in Mask: ", mask));
 
   // Stores the next element; a mask never holds more than the fixed number of elements.
   auto add = [&](const std::string& text, int kind, int subType, int data) {

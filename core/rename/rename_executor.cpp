@@ -17,9 +17,10 @@
 
 namespace lx {
 
-bool RenameFileOnDisk(const std::string& from, const std::string& to, Prompts& prompts) {
+bool RenameFileOnDisk(const std::string& from, const std::string& to, Prompts& prompts, int* errorOut) {
   // A name the mask leaves as it is needs no rename.
   int error = from == to ? (PathExists(from) ? 0 : ENOENT) : RenameNoReplace(from, to);
+  if (errorOut) *errorOut = error;
   if (error == 0) return true;
   LogFormat("Error Renaming File %s to %s", from.c_str(), to.c_str());
   std::string text = SystemErrorText(error);
@@ -117,6 +118,7 @@ void RenameExecutor::UpdateTimes(const std::string& path, const RenameListRow& r
 
 void RenameExecutor::FailRow(RenameListRow& row, const std::string& comment) {
   if (!comment.empty()) row.comments = comment;
+  if (failedCount_ == 0) firstFailure_ = row.data.FileName + ": " + (comment.empty() ? row.comments : comment);
   ++failedCount_;
 }
 
@@ -204,9 +206,10 @@ void RenameExecutor::SimpleRenameRow(RenameListRow& row, const std::string& sour
   if (!SaveCounterOf(row)) return;
   const int seq = BeginStep(&row, kStepRename, sourceFile, newSourceFile, row.data.CounterValue);
   if (seq < 0) return;
-  if (!RenameFileOnDisk(sourceFile, newSourceFile, prompts_)) {
+  int error = 0;
+  if (!RenameFileOnDisk(sourceFile, newSourceFile, prompts_, &error)) {
     StepFailed(seq);
-    FailRow(row, "Not Renamed");
+    FailRow(row, "Not Renamed: " + SystemErrorText(error));
     return;
   }
   TakeNewSourceName(row, newSourceFile);
@@ -240,15 +243,17 @@ void RenameExecutor::BackupRenameRow(RenameListRow& row, const std::string& sour
   if (!SaveCounterOf(row)) return;
   const int seq = BeginStep(&row, kStepRename, sourceFile, newSourceFile, row.data.CounterValue);
   if (seq < 0) return;
-  if (!RenameFileOnDisk(sourceFile, newSourceFile, prompts_)) {  // the backup copy stays
+  int error = 0;
+  if (!RenameFileOnDisk(sourceFile, newSourceFile, prompts_, &error)) {  // the backup copy stays
     StepFailed(seq);
-    FailRow(row, "Not Renamed");
+    FailRow(row, "Not Renamed: " + SystemErrorText(error));
     return;
   }
   TakeNewSourceName(row, newSourceFile);
   LogFileOperation(row.data, sourceFile, newSourceFile);
   UpdateTimes(newSourceFile, row);
   EndStep(seq, newSourceFile, fileTimeChange_ <= 0);
+  row.data.StateFlags |= RowRenamed;
   ++renamedCount_;
 }
 
@@ -291,6 +296,8 @@ void RenameExecutor::TargetRenameRow(RenameListRow& row, const std::string& sour
     LogFormat("File '%s' Copied and Renamed as '%s'", sourceFile.c_str(), targetFile.c_str());
   UpdateTimes(targetFile, row);
   EndStep(copySeq, targetFile);
+  // Every rename type shows its renamed rows in the Renamed colour.
+  row.data.StateFlags |= RowRenamed;
   ++renamedCount_;
 
   if (deleteSource) {

@@ -18,7 +18,7 @@ class RunJournal;
 
 // Renames without ever replacing a file; on failure logs the two error lines,
 // beeps and returns false.
-bool RenameFileOnDisk(const std::string& from, const std::string& to, Prompts& prompts);
+bool RenameFileOnDisk(const std::string& from, const std::string& to, Prompts& prompts, int* error = nullptr);
 
 // The log line of a successful rename of a row (with its counter when it has one).
 void LogFileOperation(const CRenameFileData& row, const std::string& from, const std::string& to);
@@ -67,6 +67,8 @@ class RenameExecutor {
   int CompanionCount() const { return companionCount_; }
   // Rows that did not do what the list showed; each has its log line.
   int FailedCount() const { return failedCount_; }
+  // The first of those rows and what stopped it ("name: reason"), empty when none failed.
+  const std::string& FirstFailure() const { return firstFailure_; }
   // True once the picture counter could not be stored: the run must stop
   // before the next file, or a later run would reuse the numbers.
   bool Stopped() const { return stopped_; }
@@ -77,6 +79,7 @@ class RenameExecutor {
   void ResetCount() {
     renamedCount_ = 0;
     failedCount_ = 0;
+    firstFailure_.clear();
     companionCount_ = 0;
     stopped_ = false;
     journalFailed_ = false;
@@ -132,6 +135,7 @@ class RenameExecutor {
   int filePathDisplayType_;
   int renamedCount_ = 0;
   int failedCount_ = 0;
+  std::string firstFailure_;
   int companionCount_ = 0;
   bool stopped_ = false;
   bool journalFailed_ = false;

@@ -192,8 +192,34 @@ void RenameListModel::RefreshRow(int item) {
 
 void RenameListModel::RecomputeRow(int index) {
   RenameListRow& row = rows_[static_cast<size_t>(index)];
-  mask_.EvaluateRow(row.data, runCounter_, maskChanged_, 1, *prompts_, *keywords_);
+  // A file that moves with its group's photo takes the photo's name and
+  // number: it uses up no counter value of its own, and shows the photo's.
+  int scratch = runCounter_;
+  if (!row.companionOf.empty())
+    for (const RenameListRow& other : rows_)
+      if (other.data.FileName == row.companionOf && other.subFolder == row.subFolder && !other.companions.empty() &&
+          other.data.CounterValue > 0)
+        scratch = other.data.CounterValue - 1;
+  mask_.EvaluateRow(row.data, row.companionOf.empty() ? runCounter_ : scratch, maskChanged_, 1, *prompts_,
+                    *keywords_);
   RefreshRow(index);
+}
+
+void RenameListModel::NumberGroupsOnce(int runStart, const std::string& sourcePath, const std::string& renamePath) {
+  const bool grouped =
+      std::any_of(rows_.begin(), rows_.end(), [](const RenameListRow& row) { return !row.companionOf.empty(); });
+  const int count = std::min(mask_.SpecCount, kMaxMaskElements);
+  const bool counted = std::any_of(mask_.Specs.begin(), mask_.Specs.begin() + count,
+                                   [](const CMaskAttr& spec) { return spec.SpecType == SpecPictureCounter; });
+  if (!grouped || !counted) return;
+  // The rows were numbered before their groups were known: number them again
+  // from the run's start, the texts of every other element kept as they are.
+  runCounter_ = runStart;
+  const bool maskChanged = maskChanged_;
+  maskChanged_ = false;
+  for (int i = 0; i < RowCount(); ++i) RecomputeRow(i);
+  maskChanged_ = maskChanged;
+  MarkDuplicateNames(sourcePath, renamePath);
 }
 
 void RenameListModel::MarkDuplicateNames(const std::string& sourcePath, const std::string& renamePath) {
@@ -302,8 +328,10 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
     result.photo = {};  // closed now, as a read of one file after the other would
     if (onProgress) onProgress(i + 1, total, root + file.subFolder);
   };
+  const int runStart = runCounter_;
   ProduceInOrder<FileRead>(total, readWorkers_ > 0 ? readWorkers_ : DefaultReadWorkers(), read, show);
   MarkDuplicateNames(root, renamePath);
+  NumberGroupsOnce(runStart, root, renamePath);
   return RowCount();
 }
 
@@ -368,7 +396,8 @@ bool RenameListModel::RefreshList(int mode) {
   listingBusy_ = false;
   reading_ = false;
   previousMask_ = currentMask;
-  reReadFolder_ = false;
+  reReadFolder_ = rereadAfterRun_;
+  rereadAfterRun_ = false;
   maskChanged_ = false;
   return result;
 }

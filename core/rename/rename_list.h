@@ -143,6 +143,8 @@ class RenameListModel {
   // The next refresh reads the folder again (a new source, changed settings,
   // files changed on disk). A refresh clears the request when it ends.
   void RequestReread() { reReadFolder_ = true; }
+  // From inside a run: the list no longer matches the folder, the next refresh reads it.
+  void RequestRereadAfterRun() { rereadAfterRun_ = true; }
   // The next refresh keeps the rows and only applies the mask again.
   void KeepRows() { reReadFolder_ = false; }
   bool RereadRequested() const { return reReadFolder_; }
@@ -209,6 +211,8 @@ class RenameListModel {
 
  private:
   void RecomputeRow(int index);
+  // After a read's grouping: numbers the rows again when a group's members took counter values.
+  void NumberGroupsOnce(int runStart, const std::string& sourcePath, const std::string& renamePath);
 
   CLorvexandrinEngine& engine_;
   Prompts* prompts_;
@@ -224,6 +228,7 @@ class RenameListModel {
   bool reReadFolder_ = true;
   bool maskChanged_ = false;
   int runCounter_ = 0;
+  bool rereadAfterRun_ = false;
   int runMode_ = RunList;
   std::string previousMask_;
   int sortColumn_ = -1;

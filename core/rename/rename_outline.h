@@ -14,6 +14,9 @@ struct RenameOutline {
   std::string renamePath;
   long long elapsedMs = 0;
   int companionCount = 0;
+  // Rows failed or refused, and the first of them with its reason.
+  int failedCount = 0;
+  std::string firstFailure;
 };
 
 // The RTF body of the outline (without the document header and colour table).

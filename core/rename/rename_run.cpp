@@ -130,6 +130,32 @@ std::vector<std::string> RowSubFolders(RenameListModel& list, int mode) {
   return folders;
 }
 
+// Another program may have renamed or removed listed files since the list was
+// read: a run over such a list would fail file after file. It is refused whole
+// and the folder is listed again, so that the user renames what is there.
+bool ListedFilesStillThere(RenameListModel& list, int mode, const std::string& sourcePath, Prompts& prompts) {
+  int missing = 0;
+  std::string first;
+  for (int i = 0; i < list.FileCount() && i < list.RowCount(); ++i) {
+    const RenameListRow& row = *list.Row(i);
+    if (mode == RunRenameSelected && !row.selected) continue;
+    // A row this program renamed already has its own handling ("Already Processed ?").
+    if (row.data.StateFlags & RowRenamed) continue;
+    const std::string path = sourcePath + row.subFolder + row.data.FileName;
+    if (PathExists(path)) continue;
+    if (missing++ == 0) first = path;
+  }
+  if (missing == 0) return true;
+  LogFormat("%d Listed File%sNo Longer in the Source Folder (First: %s) ... Nothing Renamed !!!", missing,
+            PluralS(missing), first.c_str());
+  prompts.ShowWarning(StrFormat("%d Listed File%sNo Longer in the Source Folder (First: %s) !!! Nothing was Renamed: "
+                                "the Folder is Listed Again, Please Check the New List before Renaming ...",
+                                missing, PluralS(missing), first.c_str()),
+                      kAppTitle);
+  list.RequestRereadAfterRun();
+  return false;
+}
+
 }  // namespace
 
 const RenameRunResult& LastRenameRun() { return lastRun; }
@@ -143,6 +169,7 @@ bool RenameRun(RenameListModel& list, int mode) {
   lastRun = {};
   if (sourcePath.empty() || renamePath.empty()) return false;
   if (list.ZipSourceCheck(sourcePath)) return false;
+  if (!ListedFilesStillThere(list, mode, sourcePath, prompts)) return false;
 
   const int renameType = engine.renameType;
   if (RenameTypeCommandText(renameType)[0] == '\0') {
@@ -248,8 +275,9 @@ bool RenameRun(RenameListModel& list, int mode) {
   lastRun = {list.FileCount(), renamedCount, failedCount, executor.Stopped(), elapsed, companionCount};
 
   if (settings.GetNumber(setting::kShowRenameOutline) != 0) {
-    RenameOutline outline{list.FileCount(), renamedCount, mask, renameType, sourcePath, renamePath, elapsed};
-    outline.companionCount = companionCount;
+    RenameOutline outline{list.FileCount(), renamedCount,   mask,        renameType,
+                          sourcePath,       renamePath,     elapsed,     companionCount,
+                          failedCount,      executor.FirstFailure()};
     prompts.ShowRenameOutline(BuildRenameOutlineBody(outline));
   }
   if (list.startWatch) list.startWatch();

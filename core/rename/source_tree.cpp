@@ -72,6 +72,13 @@ void SelectFolderSource(CLorvexandrinEngine& engine, const std::string& folderPa
   SetDefaultRenamePath(engine, engine.sourcePath);
 }
 
+bool SelectTypedFolderSource(CLorvexandrinEngine& engine, const std::string& typed) {
+  const std::string path = Trim(typed);
+  if (path.empty() || path.front() != '/' || !FolderExists(path)) return false;
+  SelectFolderSource(engine, path);
+  return true;
+}
+
 bool SelectDeviceSource(CLorvexandrinEngine& engine, const ItemTexts& texts, int levelsAboveDevice) {
   engine.sourceKind = SourceKind::Device;
   int index = -1;

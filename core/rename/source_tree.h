@@ -35,6 +35,11 @@ std::string GetItemDisplayPath(const CLorvexandrinEngine& engine, const ItemText
 // "/", and the rename type's default rename path.
 void SelectFolderSource(CLorvexandrinEngine& engine, const std::string& folderPath);
 
+// A folder path the user typed or pasted becomes the source as a click on it
+// in the tree would make it. False, with nothing changed, when it names no
+// folder (a relative path names none: it would depend on where the program runs).
+bool SelectTypedFolderSource(CLorvexandrinEngine& engine, const std::string& typed);
+
 // A device folder becomes the source (kind 2): current device, device path,
 // source path and rename path. False when the path could not be built.
 bool SelectDeviceSource(CLorvexandrinEngine& engine, const ItemTexts& texts, int levelsAboveDevice);

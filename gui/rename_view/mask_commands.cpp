@@ -44,6 +44,8 @@ void CRenameFileView::EditMaskList() {
 void CRenameFileView::EditKeywords() {
   CEditKeywordDlg dialog(sqlite_, "Undefined", this);
   ExecModal(dialog);
+  // Names taken from the keyword table are read again, not kept from before the edit.
+  if (model_->Mask().ReadsKeywordTable()) model_->ForgetPreviousMask();
   RefreshList(RunList);
 }
 

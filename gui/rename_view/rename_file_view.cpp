@@ -40,15 +40,18 @@
 #include "photo/defaults.h"
 #include "platform/file_ops.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "rename/delete_files.h"
 #include "rename/device_list_run.h"
 #include "rename/photo_steps.h"
 #include "rename/rename_path.h"
 #include "rename/rename_settings.h"
 #include "rename/row_file_location.h"
+#include "rename/source_tree.h"
 #include "rename/undo_last_run.h"
 #include "rename_view/picture_box.h"
 #include "rename_view/read_input_gate.h"
+#include "rename_view/read_prompts.h"
 #include "rename_view/rename_list_ctrl.h"
 #include "rename_view/thumbnails.h"
 #include "storage/mask_store.h"
@@ -89,7 +92,10 @@ CRenameFileView::CRenameFileView(CLorvexandrinEngine& engine, CSQLite& sqlite, P
                                  CDockablePreview* preview, QWidget* parent)
     : QWidget(parent), engine_(engine), sqlite_(sqlite), prompts_(prompts), keywords_(sqlite), preview_(preview) {
   if (preview_) preview_->prompts = &prompts_;
-  model_ = std::make_unique<RenameListModel>(engine_, prompts_, keywords_);
+  runPrompts_ = std::make_unique<ReadPrompts>(prompts_);
+  runPrompts_->beforeQuestion = [this] { BeforeQuestion(); };
+  runPrompts_->afterQuestion = [this] { AfterQuestion(); };
+  model_ = std::make_unique<RenameListModel>(engine_, *runPrompts_, keywords_);
   thumbnails_ = std::make_unique<ThumbnailMaker>(this);
   model_->onFileRead = [this](const OpenedPhoto& photo, RenameListRow& row, int index) {
     OnFileRead(photo, row, index);
@@ -110,6 +116,9 @@ CRenameFileView::CRenameFileView(CLorvexandrinEngine& engine, CSQLite& sqlite, P
   showRefresh_.setSingleShot(true);
   showRefresh_.setInterval(50);
   connect(&showRefresh_, &QTimer::timeout, this, [this]() { RefreshList(RunList); });
+  watchSettle_.setSingleShot(true);
+  watchSettle_.setInterval(1000);
+  connect(&watchSettle_, &QTimer::timeout, this, &CRenameFileView::ReadChangedFolder);
   BuildForm();
   BuildCommands();
   connect(thumbnails_.get(), &ThumbnailMaker::ThumbnailReady, list_->TableModel(),
@@ -130,7 +139,21 @@ void CRenameFileView::OnWatchReport(int action) {
   if (running_) return;
   // The source may have changed since the report was posted.
   if (engine_.sourceKind != SourceKind::Folder) return;
-  OnFolderChanged(action);
+  // One log line for a burst of changes.
+  if (!watchSettle_.isActive()) OnFolderChanged(action);
+  // The watch ends after each report: it follows the folder again at once.
+  if (model_->startWatch) model_->startWatch();
+  watchSettle_.start();
+}
+
+void CRenameFileView::ReadChangedFolder() {
+  watchSettle_.stop();
+  if (engine_.sourceKind != SourceKind::Folder) return;
+  if (running_) {
+    // Read once the run in progress has ended.
+    watchSettle_.start();
+    return;
+  }
   model_->RequestReread();
   RefreshList(RunList);
 }
@@ -156,7 +179,9 @@ void CRenameFileView::BuildForm() {
   auto* paths = new QGridLayout;
   paths->addWidget(new QLabel("Source Path: ", group), 0, 0);
   sourcePath_ = new QLineEdit(group);
-  sourcePath_->setReadOnly(true);
+  sourcePath_->setObjectName("SourcePathField");
+  // A folder can be typed or pasted here; Enter lists it.
+  connect(sourcePath_, &QLineEdit::returnPressed, this, &CRenameFileView::ListTypedSource);
   paths->addWidget(sourcePath_, 0, 1);
   paths->addWidget(new QLabel("Rename Path: ", group), 1, 0);
   renamePath_ = new QLineEdit(group);
@@ -185,17 +210,40 @@ void CRenameFileView::BuildForm() {
     if (!initialising_) QTimer::singleShot(100, this, [this]() { RefreshList(RunList); });
   });
   connect(maskBox_, &QComboBox::editTextChanged, this, [this](const QString&) { UpdateCommandStates(); });
+  // Enter applies the typed mask, as the Apply command does.
+  connect(maskBox_->lineEdit(), &QLineEdit::returnPressed, this, [this]() {
+    if (!initialising_) RefreshList(RunList);
+  });
   connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
             UpdateCommandStates();
             if (current.isValid()) OnCurrentRowChanged(current.row());
           });
-  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() { UpdateCommandStates(); });
+  // A mouse click moves the current row before it selects it: the preview
+  // follows once the selection has changed too.
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
+    UpdateCommandStates();
+    const QModelIndex current = list_->selectionModel()->currentIndex();
+    if (current.isValid()) OnCurrentRowChanged(current.row());
+  });
   connect(list_, &CRenameFileListCtrl::RowActivated, this, [this](int row) {
     if (row != CurrentRow) PreviewRow(row);
     ViewDetails();
   });
   connect(list_, &CRenameFileListCtrl::ContextMenuAt, this, &CRenameFileView::ShowContextMenu);
+}
+
+void CRenameFileView::ListTypedSource() {
+  if (running_) return;
+  const std::string typed = sourcePath_->text().toStdString();
+  if (!SelectTypedFolderSource(engine_, typed)) {
+    prompts_.ShowWarning(StrFormat("Unable to Find Folder '%s' !!! The Source Path is Unchanged ...", typed.c_str()),
+                         kAppTitle);
+    UpdatePaths();
+    return;
+  }
+  model_->RequestReread();
+  RefreshList(RunList);
 }
 
 void CRenameFileView::BuildCommands() {
@@ -452,8 +500,11 @@ bool CRenameFileView::RefreshList(int mode) {
   if (onListingBusy) onListingBusy(true);
   model_->SetMaskText(maskBox_->currentText().toStdString());
   UpdatePaths();
-  const bool readsFolder = mode == RunList && model_->RereadRequested();
+  const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+  const bool rereadBefore = model_->RereadRequested();
+  const bool readsFolder = mode == RunList && rereadBefore;
   if (readsFolder) {
+    watchSettle_.stop();  // this read lists every change seen so far
     thumbnails_->Clear();
     if (model_->skipFileCallbacks.load()) ThumbNailMode = ThumbnailNone;
     model_->SetThumbnailDisplayType(ThumbNailMode);
@@ -501,11 +552,20 @@ bool CRenameFileView::RefreshList(int mode) {
   if (empty && preview_) preview_->ResetPreview();
   if (CurrentRow < 0 && model_->SelectedRow() >= 0) PreviewRow(model_->SelectedRow());
   emit CounterChanged(QString::fromStdString(model_->CounterLabel()));
-  list_->setFocus();
+  // The list takes the keyboard unless the user was at work elsewhere (the
+  // folder tree, the path or mask field): a run must not pull it away, and
+  // the read's progress dialog must not keep it.
+  if (focusBefore && focusBefore != this && focusBefore != list_ && !list_->isAncestorOf(focusBefore))
+    focusBefore->setFocus();
+  else
+    list_->setFocus();
   running_ = false;
   if (onListingBusy) onListingBusy(false);
   RefreshUndoState();
   UpdateCommandStates();
+  // A rename run that found the folder changed under its list renamed nothing: the list is read again.
+  if (mode != RunList && !rereadBefore && model_->RereadRequested()) QTimer::singleShot(0, this, [this]() { RefreshList(RunList); });
+  emit ListRunEnded();
   return result;
 }
 
@@ -555,6 +615,21 @@ void CRenameFileView::OnFileRead(const OpenedPhoto& photo, RenameListRow& row, i
   if (ThumbNailMode != ThumbnailNone)
     thumbnails_->Submit(
         ThumbnailJobOfRead(photo, row.data.FilePath, ThumbNailMode, row.data.Orientation, readUsesThumbnailCache_));
+}
+
+void CRenameFileView::BeforeQuestion() {
+  // The question is the one window that takes input until it is answered; the
+  // progress dialog would otherwise sit over it, or hold the input it needs.
+  if (questionsOpen_++ > 0) return;
+  readGate_.reset();
+  if (progress_) progress_->hide();
+}
+
+void CRenameFileView::AfterQuestion() {
+  if (--questionsOpen_ > 0) return;
+  if (!progress_ || progress_->SkipPressed()) return;
+  progress_->show();
+  readGate_ = std::make_unique<ReadInputGate>(progress_.data());
 }
 
 void CRenameFileView::OnCurrentRowChanged(int row) {

@@ -35,6 +35,7 @@ class CColourPaletteMenu;
 class CDockablePreview;
 class CImgReadProgressDlg;
 class ReadInputGate;
+class ReadPrompts;
 class CRenameFileListCtrl;
 class ThumbnailMaker;
 
@@ -101,6 +102,8 @@ class CRenameFileView : public QWidget {
   // The refresh cycle with the form around it: 0 lists, 1 renames the selected rows, 2 all.
   bool RefreshList(int mode);
   void UpdatePaths();
+  // Lists the folder typed or pasted in the source path field, as a tree click would.
+  void ListTypedSource();
 
   // Commands, by id (ribbon buttons and menus share these actions).
   QAction* Command(int id) const { return commands_.Get(id); }
@@ -142,10 +145,16 @@ class CRenameFileView : public QWidget {
   QLineEdit* SourcePathField() const { return sourcePath_; }
   QLineEdit* RenamePathField() const { return renamePath_; }
   CImgReadProgressDlg* ProgressDialog() const;
+  // True while a list run goes on or a show event's run is about to start.
+  bool ListRunPending() const { return running_ || showRefresh_.isActive(); }
   // True while the listed folder is followed for changes.
   bool FolderWatched() const { return watch_.Watching(); }
-  // True while a show event's list run waits for its turn.
-  bool ListRunPending() const { return showRefresh_.isActive(); }
+  // How long the listed folder must stay quiet after a change before it is read again.
+  void SetWatchSettleMs(int ms) { watchSettle_.setInterval(ms); }
+  // True while a change was seen and the folder has not been read again yet.
+  bool WatchChangePending() const { return watchSettle_.isActive(); }
+  // Reads the changed folder again (what the quiet period's end does).
+  void ReadChangedFolder();
 
   int CurrentRow = -1;
   int ThumbNailMode = 2;
@@ -171,6 +180,8 @@ class CRenameFileView : public QWidget {
   void CounterChanged(const QString& text);
   void DetailsRequested(const QString& path);
   void CommandStatesChanged();
+  // A list or rename run has ended (the read's event pumping with it).
+  void ListRunEnded();
 
  public slots:
   void ApplyMask() { RefreshList(RunList); }
@@ -201,6 +212,9 @@ class CRenameFileView : public QWidget {
   void ChooseColor(int which);
   void OnFileRead(const OpenedPhoto& photo, RenameListRow& row, int index);
   void OnCurrentRowChanged(int row);
+  // A question of the run is about to be shown, or was answered.
+  void BeforeQuestion();
+  void AfterQuestion();
   void ShowContextMenu(const QPoint& globalPos);
   // Selects and previews a row found by PreviousPhoto/NextPhoto; -1 does nothing.
   void ShowPhotoRow(int target);
@@ -212,6 +226,9 @@ class CRenameFileView : public QWidget {
   CLorvexandrinEngine& engine_;
   CSQLite& sqlite_;
   Prompts& prompts_;
+  // The prompts the list's runs ask through: a question puts the read's progress dialog aside.
+  std::unique_ptr<ReadPrompts> runPrompts_;
+  int questionsOpen_ = 0;
   DatabaseKeywordSource keywords_;
   std::unique_ptr<RenameListModel> model_;
   std::unique_ptr<ThumbnailMaker> thumbnails_;
@@ -232,6 +249,9 @@ class CRenameFileView : public QWidget {
   // come (the program's start shows the view three times), and none once a
   // list run has begun, which would select the first row again under the user.
   QTimer showRefresh_;
+  // Restarted by every change another program makes: a folder in the middle
+  // of a bulk change is read once it has settled, not at its first file.
+  QTimer watchSettle_;
   bool initialising_ = true;
   bool running_ = false;
   bool initialised_ = false;

@@ -190,7 +190,7 @@ bool CLorvexandrinApp::InitInstance() {
   frame_->ShowRenameView(true);
   ShowOpenedPath();
   if (options_.welcomeAtStart && settings_->FindNumber(setting::kShowWelcomeScreen).value_or(1) == 1)
-    QTimer::singleShot(options_.welcomeDelayMs, frame_.get(), &CMainFrame::ShowWelcome);
+    QTimer::singleShot(options_.welcomeDelayMs, frame_.get(), &CMainFrame::ShowWelcomeAfterListing);
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include "dialogs/online/update_check_dlg.h"
 #include "engine/engine.h"
 #include "online/video_help.h"
+#include "rename_view/rename_file_view.h"
+#include "shell/views.h"
 #include "shell/main_window.h"
 #include "storage/setting_keys.h"
 #include "storage/settings_store.h"
@@ -45,6 +47,17 @@ void CMainFrame::ShowWelcome() {
   CLXWelcomeDlg dialog(engine_.Settings(), this);
   connect(&dialog, &CLXWelcomeDlg::ShowVideoData, this, &CMainFrame::ShowVideoData);
   ExecModal(dialog);
+}
+
+void CMainFrame::ShowWelcomeAfterListing() {
+  CRenameFileView* view = renameView_ ? renameView_->RenameView() : nullptr;
+  if (view && view->ListRunPending()) {
+    // Queued: the dialog opens once the run has returned to the event loop.
+    connect(view, &CRenameFileView::ListRunEnded, this, &CMainFrame::ShowWelcomeAfterListing,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return;
+  }
+  ShowWelcome();
 }
 
 void CMainFrame::ShowVideoData() {

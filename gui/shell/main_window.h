@@ -58,6 +58,9 @@ class CMainFrame : public QMainWindow {
   void CheckForUpdate();
   void GiveFeedback();
   void ShowWelcome();
+  // The welcome at start: once the folder being listed is read, never in the
+  // middle of the read, whose event pumping would wait for the dialog to close.
+  void ShowWelcomeAfterListing();
   void ShowVideoData();
   QToolButton* MessagesPane() const { return messagesPane_; }
 

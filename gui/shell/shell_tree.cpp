@@ -1,9 +1,12 @@
 #include "shell/shell_tree.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 
 #include "base/prompts.h"
@@ -62,13 +65,27 @@ CLorvexandrinShellTreeCtrl::CLorvexandrinShellTreeCtrl(CLorvexandrinEngine& engi
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   header()->setStretchLastSection(false);
   homeFolder_ = QString::fromStdString(HomeFolder());
-  connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { Populate(item); });
+  connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    Populate(item);
+    SyncFolderChildren(item);
+  });
+  folderWatch_ = new QFileSystemWatcher(this);
+  connect(folderWatch_, &QFileSystemWatcher::directoryChanged, this, &CLorvexandrinShellTreeCtrl::OnFolderChanged);
   connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { SelectSource(item); });
 }
 
 QTreeWidgetItem* CLorvexandrinShellTreeCtrl::AddChild(QTreeWidgetItem* parent, const QString& text, ItemKind kind,
                                                       const QString& path) {
-  auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+  QTreeWidgetItem* item = MakeItem(text, kind, path);
+  if (parent)
+    parent->addChild(item);
+  else
+    addTopLevelItem(item);
+  return item;
+}
+
+QTreeWidgetItem* CLorvexandrinShellTreeCtrl::MakeItem(const QString& text, ItemKind kind, const QString& path) {
+  auto* item = new QTreeWidgetItem;
   item->setText(0, text);
   item->setData(0, kKindRole, kind);
   item->setData(0, kPathRole, path);
@@ -154,6 +171,40 @@ void CLorvexandrinShellTreeCtrl::Populate(QTreeWidgetItem* item) {
       AddChild(item, name, kFolderItem, path == QStringLiteral("/") ? '/' + name : path + '/' + name);
   }
   if (item->childCount() == 0) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void CLorvexandrinShellTreeCtrl::SyncFolderChildren(QTreeWidgetItem* item) {
+  const int kind = item->data(0, kKindRole).toInt();
+  if (kind != kHomeItem && kind != kFolderItem) return;
+  const QString path = item->data(0, kPathRole).toString();
+  if (!folderWatch_->directories().contains(path)) folderWatch_->addPath(path);
+  const QStringList names = SubFolders(path);
+  // Children are in the folder's order: walk both lists together, keeping
+  // the items (and their opened branches) of folders that are still there.
+  int at = 0;
+  for (const QString& name : names) {
+    while (at < item->childCount() && !names.contains(item->child(at)->text(0))) delete item->takeChild(at);
+    if (at < item->childCount() && item->child(at)->text(0) == name) {
+      ++at;
+      continue;
+    }
+    item->insertChild(at++, MakeItem(name, kFolderItem, path == QStringLiteral("/") ? '/' + name : path + '/' + name));
+  }
+  while (at < item->childCount()) delete item->takeChild(at);
+  item->setChildIndicatorPolicy(item->childCount() > 0 ? QTreeWidgetItem::ShowIndicator
+                                                       : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void CLorvexandrinShellTreeCtrl::OnFolderChanged(const QString& path) {
+  for (QTreeWidgetItemIterator it(this); *it; ++it) {
+    QTreeWidgetItem* item = *it;
+    const int kind = item->data(0, kKindRole).toInt();
+    if ((kind == kHomeItem || kind == kFolderItem) && item->data(0, kPathRole).toString() == path &&
+        (item->childCount() > 0 || item->isExpanded()))
+      SyncFolderChildren(item);
+  }
+  // A folder that is gone is no longer followed; one that is back is followed again when opened.
+  if (!QFileInfo(path).isDir()) folderWatch_->removePath(path);
 }
 
 ItemTexts CLorvexandrinShellTreeCtrl::TextsOf(QTreeWidgetItem* item) const {

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 #include <QTreeWidget>
+
+class QFileSystemWatcher;
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,7 +96,13 @@ class CLorvexandrinShellTreeCtrl : public QTreeWidget {
 
  private:
   void Populate(QTreeWidgetItem* item);
+  // Brings an opened folder item's children in line with the folder on disk.
+  void SyncFolderChildren(QTreeWidgetItem* item);
+  // A followed folder changed on disk: every item showing it follows.
+  void OnFolderChanged(const QString& path);
   QTreeWidgetItem* AddChild(QTreeWidgetItem* parent, const QString& text, ItemKind kind, const QString& path);
+  // An item not yet in the tree.
+  static QTreeWidgetItem* MakeItem(const QString& text, ItemKind kind, const QString& path);
   void ExpandByTexts(QTreeWidgetItem* item, const QStringList& texts);
   std::vector<std::string> DeviceFolderNames(QTreeWidgetItem* item, std::string* deviceId) const;
 
@@ -107,6 +115,9 @@ class CLorvexandrinShellTreeCtrl : public QTreeWidget {
   QStringList volumeFolders_;
   bool volumesSet_ = false;
   QStringList expandedTexts_;
+  // The folders whose items have been opened: folders made or removed while
+  // the program runs show up in the tree.
+  QFileSystemWatcher* folderWatch_ = nullptr;
 };
 
 }  // namespace lx::gui

@@ -121,6 +121,26 @@ TEST(DetailsCatalogue, ValueRules) {
   EXPECT_FALSE(DescribePropertyItem(Short(0x8769, 1), group, row));  // not in the catalogue
 }
 
+// A camera's interoperability IFD holds tags 1 and 2 ("R98", "0100"), whose
+// numbers are also GPS tag numbers: only the GPS IFD's tags are GPS rows.
+TEST(DetailsCatalogue, InteroperabilityTagsAreNoGpsRows) {
+  TempDir dir;
+  const std::string path = dir.File("DSCN0010.jpg");
+  test::WritePhoto(path, {.exif = {{"Exif.Image.Make", "NIKON"},
+                                   {"Exif.Iop.InteroperabilityIndex", "R98"},
+                                   {"Exif.Iop.InteroperabilityVersion", "48 49 48 48"},
+                                   {"Exif.GPSInfo.GPSLatitudeRef", "N"},
+                                   {"Exif.GPSInfo.GPSLatitude", "43/1 28/1 0/1"}}});
+  const FileDetails details = ShowFileDetails(path);
+  ASSERT_TRUE(details.gridBuilt);
+  const GridGroup& gps = details.grid[6];
+  ASSERT_EQ(gps.rows.size(), 2u);
+  EXPECT_EQ(gps.rows[0].name, "GPS Latitude Reference");
+  EXPECT_EQ(gps.rows[0].value, "North Latitude");
+  EXPECT_EQ(gps.rows[1].name, "GPS Latitude");
+  EXPECT_EQ(gps.rows[1].value.find("Error"), std::string::npos) << gps.rows[1].value;
+}
+
 TEST(DetailsCatalogue, GroupsInOrderWithRepeatedTagsAndEmptyGroups) {
   TempDir dir;
   std::vector<PropertyItem> items = {Ascii(0x010F, "Nikon"), Short(0x8769, 26), Ascii(0x010F, "NIKON"),

@@ -143,6 +143,18 @@ TEST(EvaluateRow, KeywordsAskOnceWhenReusedAndHonourCancelAndEmptyEntry) {
   EXPECT_EQ(b.NewName, "Sea__Trip.jpg");
   EXPECT_EQ(prompts.keywordQuestions, (std::vector<std::string>{"/photos/a.jpg", "/photos/a.jpg", "/photos/b.jpg"}));
   EXPECT_EQ(prompts.textQuestions.size(), 1u);
+  // A cancelled request is not asked again for the rest of the run; the next parse asks again.
+  CRenameFileData later = Row("later", ".jpg");
+  prompts.keywordAnswers.push_back({4, "Sky", "SK", false});
+  m.EvaluateRow(later, counter, true, 1, prompts, keywords);
+  EXPECT_EQ(later.NewName, "Sea__Trip.jpg");
+  EXPECT_EQ(prompts.keywordQuestions.size(), 3u);
+  std::string message;
+  ASSERT_TRUE(m.ParseMask("%K_%KA_%KI", message, ReportQuiet));
+  prompts.keywordAnswers.push_front({3, "Sea", "SE", true});
+  prompts.textAnswers.push_back({"Trip", true});
+  m.EvaluateRow(later, counter, true, 1, prompts, keywords);
+  EXPECT_EQ(later.NewName, "Sea_SK_Trip.jpg");
 
   // Cancel keeps the element's previous text in the row.
   CMaskData k = Parsed("%K");

@@ -117,6 +117,8 @@ TEST(ParseMask, RefusedMasksGiveTheirMessage) {
       {"%%", "Invalid Mask Letter Found: %%"},
       {"%fe", "Invalid Mask Letter Found: %f"},
       {"%c", "Invalid Mask Letter Found: %c"},
+      {"%Y/%m", "Invalid Character '/' Found in Mask: %Y/%m"},
+      {"/", "Invalid Character '/' Found in Mask: /"},
   };
   for (const auto& [mask, expected] : cases) {
     CMaskData m;

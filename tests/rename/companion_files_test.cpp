@@ -23,6 +23,7 @@
 #include "rename/rename_run.h"
 #include "rename/run_journal.h"
 #include "scripted_prompts.h"
+#include "storage/picture_counter.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
 
@@ -166,6 +167,26 @@ TEST_F(CompanionFilesTest, ListShowsTheGroupAndItsListedMembersFollowThePrimary)
   EXPECT_TRUE(RowNamed("2021-07-04 10-00-00.JPG") != nullptr);
   EXPECT_TRUE(std::filesystem::exists(src + "2021-07-04 10-00-00.JPG.xmp"));
   EXPECT_TRUE(std::filesystem::exists(src + "IMG_0002.MOV"));
+}
+
+// A group takes one counter value for all its files: the next photo gets the
+// next value, in the list and in the run, and the stored counter ends there.
+TEST_F(CompanionFilesTest, AGroupUsesOneCounterValue) {
+  WritePhotoTakenAt(src + "IMG_0001.JPG", "2021:07:04 10:00:00");
+  WritePhotoTakenAt(src + "IMG_0001.CR2", "2021:07:04 10:00:00");
+  WritePhotoTakenAt(src + "IMG_0002.JPG", "2021:07:04 10:00:01");
+  SetPictureCounter(settings, 127);
+  settings.SetNumber(setting::kCompanionFiles, CompanionsAll);
+  engine.SetSelectionFilter("*.JPG;*.CR2");
+  list.SetMaskText("%C3");
+  list.RequestReread();
+  ASSERT_TRUE(list.RefreshList(RunList));
+  EXPECT_EQ(RowNamed("IMG_0001.CR2")->data.NewName, "128.CR2");
+  EXPECT_EQ(RowNamed("IMG_0001.JPG")->data.NewName, "128.JPG");
+  EXPECT_EQ(RowNamed("IMG_0002.JPG")->data.NewName, "129.JPG");
+  ASSERT_TRUE(list.RefreshList(RunRenameAll));
+  EXPECT_EQ(NamesIn(src), (std::vector<std::string>{"128.CR2", "128.JPG", "129.JPG"}));
+  EXPECT_EQ(GetPictureCounter(settings), 129u);
 }
 
 TEST_F(CompanionFilesTest, AGroupBlockedByATakenNameChangesNothing) {

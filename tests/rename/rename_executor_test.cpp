@@ -82,7 +82,8 @@ TEST_F(RenameExecutorTest, SimpleRenameRenamesAndSkipsATakenName) {
   // The counter is stored before the rename that uses it: a failed row leaves a gap, never a repeat.
   EXPECT_EQ(settings.GetNumber("PictureCounter"), 5u);
   EXPECT_EQ(executor.FailedCount(), 1);
-  EXPECT_EQ(rows[0].comments, "Not Renamed");
+  EXPECT_EQ(rows[0].comments, "Not Renamed: File exists");
+  EXPECT_EQ(executor.FirstFailure(), "a.jpg: Not Renamed: File exists");
 }
 
 TEST_F(RenameExecutorTest, BackupRenameUsesOneCopyNameThenSkips) {
@@ -105,7 +106,9 @@ TEST_F(RenameExecutorTest, BackupRenameUsesOneCopyNameThenSkips) {
   EXPECT_EQ(ReadFile(src + "A1.jpg"), "a.jpg");
   EXPECT_EQ(ReadFile(src + "B1.jpg"), "b.jpg");
   EXPECT_EQ(ReadFile(src + "c.jpg"), "c.jpg");  // row skipped, file untouched
-  EXPECT_EQ(rows[0].data.StateFlags & RowRenamed, 0u);
+  // A backed-up and renamed row shows as renamed; the skipped one does not.
+  EXPECT_NE(rows[0].data.StateFlags & RowRenamed, 0u);
+  EXPECT_EQ(rows[2].data.StateFlags & RowRenamed, 0u);
   EXPECT_EQ(log.Texts(),
             (std::vector<std::string>{
                 "File '" + src + "a.jpg' Copied as '" + out + "a.jpg'",

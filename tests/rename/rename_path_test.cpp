@@ -116,7 +116,7 @@ TEST(RenamePathTest, MissingFolderIsCreatedOnlyAfterConfirmation) {
 }
 
 TEST(RenamePathTest, OutlineBody) {
-  RenameOutline o{12, 3, "%Y-%m-%d", 1, "/a/", "/a/Backup/", 250};
+  RenameOutline o{12, 3, "%Y-%m-%d", 1, "/a/", "/a/Backup/", 250, 0, 0, {}};
   EXPECT_EQ(BuildRenameOutlineBody(o),
             "{\\f1\\cb1\\cf2\\b Quorin Lorvexandrin - Outline of Rename Operations } \\par\\par \\fs18 "
             "\\par Number of Files in Source Folder: {\\b 12 }"
@@ -128,6 +128,13 @@ TEST(RenamePathTest, OutlineBody) {
             "\\par \\par Rename Path: {\\b /a/Backup/ }"
             "\\par \\par Time to Rename: {\\b 250 ms }"
             "\\par }");
+  // Rows left as they were: how many, and the first with its reason.
+  o.failedCount = 9;
+  o.firstFailure = "a.jpg: Not Renamed: Permission denied";
+  EXPECT_NE(BuildRenameOutlineBody(o).find("\\par \\par Number of Files Renamed: {\\b 3 }"
+                                           "\\par \\par Number of Files Not Renamed: {\\b 9 }"
+                                           "\\par \\par First Reason: {\\b a.jpg: Not Renamed: Permission denied }"),
+            std::string::npos);
   o.renameType = 7;
   EXPECT_NE(BuildRenameOutlineBody(o).find("Error in Rename Type - Please Contact Quorin to Report Problem"),
             std::string::npos);

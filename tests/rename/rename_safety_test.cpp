@@ -56,15 +56,21 @@ TEST_F(RenameSafety, ANewNameThatIsNotOneFileNameMovesNothing) {
     std::string mask;
     std::string type;
   };
+  // A mask with a folder separator is refused before anything is renamed.
   const Case cases[] = {{"sub/%F", "simple"}, {"../%F", "simple"}, {"../../%F", "target-delete"},
-                        {"../%F", "backup"},  {"../%F", "target"}, {"%KI", "simple"}};
+                        {"../%F", "backup"},  {"../%F", "target"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask + " " + c.type);
     const auto before = FilesUnder(root.Path());
-    std::vector<std::string> args{"rename", "--mask", c.mask, "--type", c.type, "--rename-path", dst, "--yes"};
-    if (c.mask == "%KI") args.insert(args.end(), {"--text", ""});
-    args.push_back(src);
-    auto r = Run(args);
+    auto r = Run({"rename", "--mask", c.mask, "--type", c.type, "--rename-path", dst, "--yes", src});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(FilesUnder(root.Path()), before);
+    EXPECT_NE((r.out + r.err).find("Invalid Character '/' Found in Mask"), std::string::npos) << r.out << r.err;
+  }
+  // A typed text that leaves no file name is refused row by row.
+  {
+    const auto before = FilesUnder(root.Path());
+    auto r = Run({"rename", "--mask", "%KI", "--type", "simple", "--rename-path", dst, "--yes", "--text", "", src});
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_EQ(FilesUnder(root.Path()), before);
     EXPECT_NE(r.out.find("Invalid New File Name"), std::string::npos) << r.out;
@@ -74,7 +80,7 @@ TEST_F(RenameSafety, ANewNameThatIsNotOneFileNameMovesNothing) {
   Settings().SetText("RenamingMask", "../%F");
   const auto before = FilesUnder(root.Path());
   auto r = Run({"rename", src});
-  EXPECT_EQ(r.exitCode, 3) << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(FilesUnder(root.Path()), before);
 }
 

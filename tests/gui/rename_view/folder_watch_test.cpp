@@ -38,6 +38,8 @@ struct WatchFixture : RenameViewWorld {
     lx::test::WritePhoto(photos.File("IMG_0002.jpg"), {.dateTimeOriginal = "2021:06:02 11:00:00"});
     lx::test::WritePhoto(outside.File("IMG_0003.jpg"), {.dateTimeOriginal = "2021:06:03 12:00:00"});
     view->OnInitialUpdate();
+    // A short quiet period: these tests see a change listed soon after it.
+    view->SetWatchSettleMs(50);
     ChooseFolder();
   }
 
@@ -100,6 +102,47 @@ class RenameViewWatchTest : public QObject {
         std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with(kChangeLine); });
     QVERIFY2(changes == 1 && f.log.Contains("Directory Update Check: Files(s) Created"),
              "the view's own renames were reported");
+  }
+
+  // Another program renaming the listed photos: the folder is read once it has
+  // settled, the watch goes on meanwhile, and a run over the stale list is
+  // refused whole, with the folder listed again.
+  void BulkChangeIsReadOnceSettled() {
+    WatchFixture f;
+    f.view->SetWatchSettleMs(24 * 3600 * 1000);  // settles when the test says so
+    f.List();
+    f.log.Clear();
+    fs::rename(f.photos.File("IMG_0001.jpg"), f.photos.File("A.jpg"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.view->WatchChangePending(), 10000);
+    QVERIFY(f.log.Contains("Directory Update Check: Files(s) Modified"));
+    QVERIFY2(!f.log.Contains("Reading Directory"), "the folder was read in the middle of the change");
+    QTRY_VERIFY_WITH_TIMEOUT(f.view->FolderWatched(), 10000);
+    fs::rename(f.photos.File("IMG_0002.jpg"), f.photos.File("B.jpg"));
+
+    f.prompts.messages.clear();
+    f.view->RefreshList(RunRenameAll);
+    QCOMPARE(f.prompts.messages.size(), size_t(1));
+    QVERIFY2(f.prompts.messages[0].find("2 Listed Files No Longer in the Source Folder") == 0,
+             f.prompts.messages[0].c_str());
+    QVERIFY(fs::exists(f.photos.File("A.jpg")) && fs::exists(f.photos.File("B.jpg")));
+    QVERIFY(!f.log.Contains("Renamed as"));
+    // The refused run lists the folder as it is now.
+    QTRY_VERIFY_WITH_TIMEOUT(f.view->Model().RowCount() == 2 &&
+                                 f.view->Model().Rows()[0].data.FileName == "A.jpg" &&
+                                 f.view->Model().Rows()[1].data.FileName == "B.jpg",
+                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.view->FolderWatched(), 10000);
+    f.view->Thumbnails().WaitForAll();
+
+    // A photo arrives: seen, read once the folder has settled, and still watched after.
+    fs::copy_file(f.outside.File("IMG_0003.jpg"), f.photos.File("IMG_0003.jpg"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.view->WatchChangePending(), 10000);
+    QCOMPARE(f.view->Model().RowCount(), 2);
+    f.view->ReadChangedFolder();
+    QCOMPARE(f.view->Model().RowCount(), 3);
+    QVERIFY(!f.view->WatchChangePending());
+    QVERIFY(f.view->FolderWatched());
+    f.view->Thumbnails().WaitForAll();
   }
 
   void ViewDestroyedWithReportPending() {

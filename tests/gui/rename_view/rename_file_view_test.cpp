@@ -423,6 +423,8 @@ QObject* MakeOptionsTest();
 QObject* MakeThumbnailFormatsTest();
 QObject* MakeUndoAndDeleteTest();
 QObject* MakeDeviceRowsTest();
+QObject* MakeKeywordRequestTest();
+QObject* MakeViewHabitsTest();
 
 int RunRenameViewTests(int argc, char** argv) {
   int status = 0;
@@ -442,6 +444,10 @@ int RunRenameViewTests(int argc, char** argv) {
   status |= QTest::qExec(undo.get(), argc, argv);
   std::unique_ptr<QObject> devices(MakeDeviceRowsTest());
   status |= QTest::qExec(devices.get(), argc, argv);
+  std::unique_ptr<QObject> requests(MakeKeywordRequestTest());
+  status |= QTest::qExec(requests.get(), argc, argv);
+  std::unique_ptr<QObject> habits(MakeViewHabitsTest());
+  status |= QTest::qExec(habits.get(), argc, argv);
   return status;
 }
 

@@ -2,6 +2,7 @@
 // selected and opened in the folder tree and listed at start; a file's row is selected.
 #include <QtTest>
 
+#include "dialogs/app/lx_welcome_dlg.h"
 #include "engine/engine.h"
 #include "gui_tests.h"
 #include "photo_factory.h"
@@ -88,6 +89,42 @@ class OpenPathTest : public QObject {
     QCOMPARE(view->Model().SelectedRows(), std::vector<int>{1});
     QVERIFY(view->List()->selectionModel()->isRowSelected(1, {}));
     SaveScreenshot(app.MainFrame(), QStringLiteral("OpenPathFile"));
+  }
+
+  // The welcome at start opens once the folder given is listed, never in the
+  // middle of its read, which would wait for the dialog to close.
+  void TheWelcomeWaitsForTheRead() {
+    lx::test::TempDir photos("lx-open-welcome");
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+      lx::test::WritePhotoTakenAt(photos.File(name), "2021:06:05 14:03:09");
+    lx::test::ScriptedPrompts prompts;
+    CLorvexandrinApp app(OpenOptions(db.Path(), &prompts, QString::fromStdString(photos.Path())));
+    QVERIFY(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    frame->showClosingDialog = false;
+    CRenameFileView* view = ListView(app);
+    // The welcome's start timer, made to fire in the middle of the read.
+    bool asked = false;
+    view->onReadProgress = [&](int) {
+      if (asked) return;
+      asked = true;
+      frame->ShowWelcomeAfterListing();
+    };
+    bool shown = false, shownDuringRead = false;
+    WhenModalShown([&](QWidget* modal) {
+      auto* welcome = qobject_cast<CLXWelcomeDlg*>(modal);
+      if (!welcome) return;
+      shown = true;
+      shownDuringRead = view->ListRunPending();
+      SaveScreenshot(welcome);
+      QTest::keyClick(welcome, Qt::Key_Escape);
+      if (welcome->isVisible()) welcome->reject();
+    });
+    QTRY_VERIFY(shown);
+    view->onReadProgress = nullptr;
+    QVERIFY(asked);
+    QVERIFY2(!shownDuringRead, "the welcome opened in the middle of the folder read");
+    QCOMPARE(view->Model().RowCount(), 3);
   }
 
   void AMissingPathStartsWithTheLastSource() {

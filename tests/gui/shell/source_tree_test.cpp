@@ -2,6 +2,7 @@
 // the item information box and the F5 refresh.
 #include <QKeyEvent>
 #include <QtTest>
+#include <filesystem>
 #include <map>
 
 #include "devices/fake_device_backend.h"
@@ -152,6 +153,43 @@ class SourceTreeTest : public QObject {
     busy = false;
     tree.SelectSource(tree.topLevelItem(2));
     QCOMPARE(selections, 2);
+  }
+
+  // Folders made and removed while the program runs: the opened branches follow them.
+  void OpenedBranchesFollowTheFileSystem() {
+    lx::test::TempDir root("lx-tree-live");
+    lx::test::WriteFile(root.File("Photos/Trip/a.jpg"), "x");
+    SettingsStore settings = SettingsStore::ForCurrentUser();
+    CLorvexandrinEngine engine(settings);
+    lx::test::ScriptedPrompts prompts;
+    NoDeviceBrowser devices;
+    CLorvexandrinShellTreeCtrl tree(engine, prompts, devices);
+    tree.SetFileSystemRoot(QString::fromStdString(root.Path()));
+    tree.SetVolumeFolders({});
+    tree.Rebuild();
+    tree.show();
+    QTreeWidgetItem* photos = tree.FindFolderItem(QString::fromStdString(root.File("Photos")));
+    QVERIFY(photos);
+    photos->setExpanded(true);
+    QTreeWidgetItem* trip = Child(photos, "Trip");
+    QVERIFY(trip);
+    trip->setExpanded(true);  // an empty folder: nothing to open yet
+
+    std::filesystem::create_directory(root.File("Photos/Beach"));
+    std::filesystem::create_directory(root.File("Photos/Trip/Day 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(photos->childCount() == 2 && photos->child(0)->text(0) == "Beach", 10000);
+    QCOMPARE(photos->child(1), trip);  // the opened branch is kept
+    QTRY_VERIFY_WITH_TIMEOUT(trip->childCount() == 1 && trip->child(0)->text(0) == "Day 1", 10000);
+    SaveScreenshot(&tree, QStringLiteral("FolderTreeFollowsDisk"));
+
+    std::filesystem::remove(root.File("Photos/Beach"));
+    QTRY_VERIFY_WITH_TIMEOUT(photos->childCount() == 1, 10000);
+    // Closed and opened again, a branch shows what is on disk now.
+    photos->setExpanded(false);
+    std::filesystem::create_directory(root.File("Photos/Zoo"));
+    photos->setExpanded(true);
+    QCOMPARE(photos->childCount(), 2);
+    QCOMPARE(photos->child(1)->text(0), QString("Zoo"));
   }
 
   void ClickOnDeviceFolderAndRightClickInfo() {

@@ -13,6 +13,11 @@ RenameViewWorld::RenameViewWorld() {
   view = std::make_unique<CRenameFileView>(engine, sql, prompts, preview.get());
 }
 
+RenameViewDialogWorld::RenameViewDialogWorld() {
+  guiPrompts.SetDatabase(&sql);
+  view = std::make_unique<CRenameFileView>(engine, sql, guiPrompts, preview.get());
+}
+
 void RenameViewWorld::ChooseFolder() {
   engine.sourceKind = SourceKind::Folder;
   engine.sourcePath = photos.Slash();

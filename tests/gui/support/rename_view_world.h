@@ -10,6 +10,7 @@
 #include "rename_view/picture_box.h"
 #include "rename_view/rename_file_view.h"
 #include "scripted_prompts.h"
+#include "shell/gui_prompts.h"
 #include "storage/database.h"
 #include "storage/mask_store.h"
 #include "storage/settings_store.h"
@@ -42,6 +43,13 @@ struct RenameViewWorld {
   ScopedLogSink attached{log};
   std::unique_ptr<CDockablePreview> preview;
   std::unique_ptr<CRenameFileView> view;
+};
+
+// The same world whose view asks its questions with the program's own
+// dialogs (keyword requests, rich-text requests, the rename outline).
+struct RenameViewDialogWorld : RenameViewWorld {
+  RenameViewDialogWorld();
+  GuiPrompts guiPrompts{settings, &engine};
 };
 
 }  // namespace lx::gui::test
