@@ -116,8 +116,6 @@ int RemovePartials(const JournalRun& run) {
   return left;
 }
 
-}
-
 // Reads a device run's folder, or says why it cannot.
 bool ReadDeviceFolder(const JournalRun& run, PortableDeviceBackend* backend, DeviceRunFolder& folder,
                       JournalRepair& repair) {
