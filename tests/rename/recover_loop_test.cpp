@@ -366,11 +366,6 @@ void RecoverLoop::Loop(bool undo) {
 TEST_P(RecoverLoop, RecoverKilledOrFailedAtEachCallLosesNothingAndALaterOneFinishes) { Loop(false); }
 
 TEST_P(RecoverLoop, RecoverUndoKilledOrFailedAtEachCallLosesNothingAndALaterOneFinishes) {
-  if (!std::getenv("LX_TEST_RECOVER_UNDO_LOOPS"))
-    GTEST_SKIP() << "needs the undo side of the safety net: an undo step already taken back must count as done "
-                    "when the undo runs again, a run must not be marked taken back while a stale partial copy it "
-                    "could not remove is left, and a copy must go only after its source is verified back "
-                    "(set LX_TEST_RECOVER_UNDO_LOOPS=1 to run it)";
   Loop(true);
 }
 
