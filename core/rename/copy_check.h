@@ -13,9 +13,6 @@ namespace lx {
 struct JournalRun;
 struct JournalStep;
 
-// True when the two regular files hold the same bytes.
-bool SameBytes(const std::string& a, const std::string& b);
-
 // Whether the file at copyPath is the copy step made of its source: a
 // regular file of another inode with the source's size and time, and, when
 // the source is still the file the step copied, the same bytes. now receives

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "engine/engine.h"
+#include "platform/file_compare.h"
 #include "platform/file_ops.h"
 #include "platform/partial_files.h"
 #include "platform/paths.h"
@@ -62,7 +63,7 @@ void SettleDeletingLeftovers(JournalRun& run) {
         // An undo was removing the run's copy: done once the source is back.
         FileIdentity source;
         const bool sourceBack = IsRegularFile(leftover.path) && IdentityOfPath(step->from, source) &&
-                                !SameInode(source, id) && SameBytes(step->from, leftover.path);
+                                !SameInode(source, id) && SameFileContent(step->from, leftover.path);
         if (sourceBack && sys::Unlink(leftover.path.c_str()) == 0) {
           LogFormat("File '%s' Made by the Run Removed", step->to.c_str());
           if (!step->undone) AppendJournalRecord(run.file, StrFormat("U\t%d", step->seq));

@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "engine/engine.h"
+#include "platform/file_compare.h"
 #include "platform/file_ops.h"
 #include "platform/partial_files.h"
 #include "platform/paths.h"
@@ -124,7 +125,7 @@ Result DeleteStep(const JournalRun& run, const JournalStep& step) {
   for (const JournalStep& other : run.steps)
     if (other.op == kStepCopy && other.done && other.from == step.from && other.to == step.to) copy = &other;
   FileIdentity copied;
-  if (!copy || !IdentityOfPath(step.to, copied) || !SameFile(copied, copy->after) || !SameBytes(step.from, step.to)) {
+  if (!copy || !IdentityOfPath(step.to, copied) || !SameFile(copied, copy->after) || !SameFileContent(step.from, step.to)) {
     LogFormat("File '%s' Not Deleted: its Copy '%s' is Missing ... Both are Kept", step.from.c_str(), step.to.c_str());
     return Result::kNotDone;
   }

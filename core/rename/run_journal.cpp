@@ -360,6 +360,8 @@ bool ReadJournal(const std::string& file, JournalRun& run, std::string* damage) 
       first = false;
       continue;
     }
+    // A blank line among the steps claims nothing (a padded or hand-edited file).
+    if (line.empty() && seen == kSeenAll) continue;
     const std::vector<std::string> f = Split(line, '\t');
     const int header = ParseHeaderRecord(f, run.header, seen);
     if (header < 0) why = "a header record that does not read";
