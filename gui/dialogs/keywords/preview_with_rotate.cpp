@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -32,6 +33,11 @@ PreviewWithRotate::PreviewWithRotate(QWidget* parent) : QGroupBox(" Image Previe
   picture = new CPictureBox(this);
   picture->setMinimumSize(220, 165);
   layout->addWidget(picture, 1);
+  // The request is asked file by file: the name says which one it is for.
+  fileName = new QLabel(this);
+  fileName->setAlignment(Qt::AlignHCenter);
+  fileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(fileName);
   auto* row = new QHBoxLayout;
   auto* left = new QToolButton(this);
   left->setIcon(QIcon::fromTheme("object-rotate-left", style()->standardIcon(QStyle::SP_ArrowBack)));
@@ -53,6 +59,9 @@ PreviewWithRotate::PreviewWithRotate(QWidget* parent) : QGroupBox(" Image Previe
 }
 
 std::string PreviewWithRotate::Show(const std::string& file) {
+  const std::string name = file.substr(file.find_last_of('/') + 1);
+  fileName->setText(file == "LX_Default_Picture" ? QString() : QString::fromStdString(name));
+  fileName->setToolTip(QString::fromStdString(file));
   if (file == "LX_Default_Picture") {
     picture->ShowPlaceholder();
     return {};

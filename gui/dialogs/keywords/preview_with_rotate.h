@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <string>
 
+class QLabel;
 class QTableWidget;
 
 namespace lx::gui {
@@ -19,6 +20,7 @@ class PreviewWithRotate : public QGroupBox {
   std::string Show(const std::string& file);
 
   CPictureBox* picture = nullptr;
+  QLabel* fileName = nullptr;  // the shown file's name, its path in the tooltip
 };
 
 // A read-only table with grid lines and single full-row selection.

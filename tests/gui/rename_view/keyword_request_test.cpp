@@ -3,6 +3,7 @@
 // run's requests; and an edit of the keyword table reaches the %Kx names.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -40,6 +41,7 @@ struct RequestLog {
   int asked = 0;
   bool progressShownOverRequest = false;
   bool keyRefused = false;
+  QStringList namesShown;  // the file name each request showed
 };
 
 // Answers each keyword request as it opens: the first with a keyword and OK,
@@ -49,6 +51,8 @@ void AnswerRequests(CRenameFileView* view, std::shared_ptr<RequestLog> log) {
     auto* dialog = qobject_cast<CSelectKeywordDlg*>(modal);
     if (!log->active || !dialog) return;
     ++log->asked;
+    for (auto* label : dialog->findChildren<QLabel*>())
+      if (label->text().startsWith("IMG_")) log->namesShown << label->text();
     if (CImgReadProgressDlg* progress = view->ProgressDialog(); progress && progress->isVisible())
       log->progressShownOverRequest = true;
     AnswerRequests(view, log);  // ready for the next one
@@ -95,6 +99,7 @@ class KeywordRequestTest : public QObject {
     QVERIFY2(!log->progressShownOverRequest, "the read's progress dialog was shown with the request");
     // OK for the first photo; Escape on the second ends the run's requests.
     QCOMPARE(log->asked, 2);
+    QCOMPARE(log->namesShown, QStringList({"IMG_0001.jpg", "IMG_0002.jpg"}));
     auto& rows = w.view->Model().Rows();
     QCOMPARE(QString::fromStdString(rows[0].data.NewName), QString("Beach_IMG_0001.jpg"));
     QCOMPARE(QString::fromStdString(rows[1].data.NewName), QString("_IMG_0002.jpg"));
