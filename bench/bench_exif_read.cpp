@@ -31,6 +31,7 @@
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ BENCHMARK(BM_Exiftool)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->U
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("TZ", "Europe/Paris", 1);
+  lx::bench::UsePrivateUserFolders();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

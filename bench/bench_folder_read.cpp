@@ -23,6 +23,7 @@
 #include "storage/settings_store.h"
 #include "storage/sqlite.h"
 #include "temp_dir.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -130,10 +131,7 @@ BENCHMARK(BM_ViewReadThumbnails)->Arg(20000)->Arg(100000)->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Nothing the view keeps may land in the user's own folders.
-  lx::test::TempDir home("lx-bench-read-home");
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-    qputenv(name, QByteArray::fromStdString(home.Path()));
+  lx::bench::UsePrivateUserFolders();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

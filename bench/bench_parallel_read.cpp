@@ -31,6 +31,7 @@
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -144,4 +145,4 @@ BENCHMARK(BM_ReadWithLatency)
     ->Iterations(1)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return lx::bench::RunBenchmarks(argc, argv); }

@@ -22,6 +22,7 @@
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -150,4 +151,4 @@ BENCHMARK(BM_ExiftoolRename)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return lx::bench::RunBenchmarks(argc, argv); }

@@ -20,6 +20,7 @@
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -93,4 +94,4 @@ BENCHMARK(BM_SimpleRenameWithJournal)->Unit(benchmark::kMillisecond)->UseRealTim
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return lx::bench::RunBenchmarks(argc, argv); }

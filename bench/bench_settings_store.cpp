@@ -4,6 +4,7 @@
 
 #include "storage/settings_store.h"
 #include "temp_dir.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -29,4 +30,4 @@ BENCHMARK(BM_ReadText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return lx::bench::RunBenchmarks(argc, argv); }

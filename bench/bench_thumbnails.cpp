@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 
 #include "rename_view/thumbnails.h"
+#include "bench_main.h"
 #endif
 
 namespace {
@@ -242,6 +243,7 @@ BENCHMARK(BM_ListFolder)
 }  // namespace
 
 int main(int argc, char** argv) {
+  lx::bench::UsePrivateUserFolders();
   setenv("XDG_CACHE_HOME", CacheHome().c_str(), 1);
 #ifdef LX_BENCH_WITH_GUI
   QCoreApplication app(argc, argv);
