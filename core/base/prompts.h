@@ -4,6 +4,7 @@
 // prompt, tests with scripted answers.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace lx {
@@ -53,6 +54,10 @@ class Prompts {
   virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
   virtual void ShowWarning(const std::string& text, const std::string& caption) = 0;
   virtual void Beep() = 0;
+  // Long work that asks nothing (an undo of thousands of files): the desktop
+  // program runs it off its own thread behind a progress box, so that the
+  // window stays drawn; elsewhere it simply runs. Returns once work is done.
+  virtual void RunLongWork(const std::string& text, const std::function<void()>& work) { work(); }
 };
 
 }  // namespace lx

@@ -76,7 +76,8 @@ bool UndoLastRename(RenameListModel& list) {
 
   // The program's own moves are not outside changes for the watch.
   if (list.stopWatch) list.stopWatch();
-  const JournalRepair repair = UndoJournalRun(run.file);
+  JournalRepair repair;
+  prompts.RunLongWork("Undoing the Last Rename ... Please Wait", [&] { repair = UndoJournalRun(run.file); });
   if (list.startWatch) list.startWatch();
   if (repair.busy || repair.unreadable || repair.deviceMissing || repair.journalUnwritable)
     prompts.ShowWarning("The Last Rename Could Not be Taken Back ... See the Log for the Reason !!!", kAppTitle);

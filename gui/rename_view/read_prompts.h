@@ -25,6 +25,9 @@ class ReadPrompts : public Prompts {
   void ShowMessage(const std::string& text, const std::string& caption) override;
   void ShowWarning(const std::string& text, const std::string& caption) override;
   void Beep() override { inner_.Beep(); }
+  void RunLongWork(const std::string& text, const std::function<void()>& work) override {
+    inner_.RunLongWork(text, work);
+  }
 
  private:
   // Runs one question between the two calls.

@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <atomic>
+#include <thread>
+
+#include "base/version.h"
 
 #include "common/message_boxes.h"
 #include "common/modal_hook.h"
@@ -45,5 +50,24 @@ void GuiPrompts::ShowWarning(const std::string& text, const std::string& caption
 }
 
 void GuiPrompts::Beep() { QApplication::beep(); }
+
+void GuiPrompts::RunLongWork(const std::string& text, const std::function<void()>& work) {
+  QProgressDialog box(QString::fromStdString(text), QString(), 0, 0, parent_.data());
+  box.setWindowTitle(kAppTitle);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setCancelButton(nullptr);
+  box.setMinimumDuration(0);
+  std::atomic<bool> finished{false};
+  std::thread worker([&] {
+    work();
+    finished = true;
+    // Posted after finished is set: the wait below always wakes for it.
+    QMetaObject::invokeMethod(&box, [&box] { box.done(QDialog::Accepted); }, Qt::QueuedConnection);
+  });
+  ExecModal(box);
+  // A test answering the box may end it early: the work still ends first.
+  while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  worker.join();
+}
 
 }  // namespace lx::gui

@@ -24,7 +24,7 @@ class GuiPrompts : public Prompts {
   // The database of the keyword and typed-text dialogs; without one both answer cancel.
   void SetDatabase(CSQLite* sqlite) { sqlite_ = sqlite; }
 
-  // The keyword and typed-text dialogs do not exist yet: both answer cancel.
+  // The keyword and typed-text dialogs; without a database both answer cancel.
   bool SelectKeyword(const std::string& filePath, bool applyToAll, KeywordChoice& choice) override;
   bool TypeKeyboardEntry(const std::string& filePath, bool applyToAll, TypedTextChoice& choice) override;
   int RichTextMessage(const RichTextRequest& request) override;
@@ -32,6 +32,9 @@ class GuiPrompts : public Prompts {
   void ShowMessage(const std::string& text, const std::string& caption) override;
   void ShowWarning(const std::string& text, const std::string& caption) override;
   void Beep() override;
+  // The work runs on a thread of its own behind a modal busy box, so that the
+  // window is drawn and takes no other command meanwhile.
+  void RunLongWork(const std::string& text, const std::function<void()>& work) override;
 
  private:
   SettingsStore& settings_;

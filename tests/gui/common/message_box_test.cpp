@@ -2,13 +2,19 @@
 // line, the title, the colour settings and the outline box's check box.
 #include <QCheckBox>
 #include <QLabel>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QtTest>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "common/message_boxes.h"
 #include "engine/engine.h"
 #include "gui_tests.h"
+#include "shell/gui_prompts.h"
 #include "storage/settings_store.h"
 
 namespace lx::gui::test {
@@ -143,6 +149,38 @@ class MessageBoxTest : public QObject {
       QCOMPARE(settings.GetNumber("ShowRenameOutline"), doNotShow ? 0u : 1u);
       QCOMPARE(engine.showRenameOutline, !doNotShow);
     }
+  }
+
+  // Long work (an undo of thousands of files) runs off the window's thread
+  // while a busy box is shown: the work below can only end once the box was
+  // drawn and the window's event loop ran, so an undo that froze the window
+  // would never see its release.
+  void LongWorkRunsBehindABusyBoxWhileTheWindowLives() {
+    SettingsStore settings = SettingsStore::ForCurrentUser();
+    QWidget window;
+    window.show();
+    GuiPrompts prompts(settings, nullptr, &window);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    QString shownText;
+    WhenModalShown([&](QWidget* modal) {
+      if (auto* box = qobject_cast<QProgressDialog*>(modal)) {
+        shownText = box->labelText();
+        SaveScreenshot(box, "LongWorkBox");
+      }
+      release.set_value();
+    });
+    std::thread::id workThread;
+    bool releasedInTime = false;
+    prompts.RunLongWork("Undoing the Last Rename ... Please Wait", [&] {
+      workThread = std::this_thread::get_id();
+      // A guard against a hang, not a timing: the release comes from the hook.
+      releasedInTime = released.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+    });
+    QVERIFY(releasedInTime);
+    QCOMPARE(shownText, QString("Undoing the Last Rename ... Please Wait"));
+    QVERIFY(workThread != std::this_thread::get_id());
+    QVERIFY(!QApplication::activeModalWidget());
   }
 };
 
