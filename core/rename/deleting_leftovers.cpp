@@ -24,7 +24,6 @@ namespace lx {
 
 namespace {
 
-bool SameInode(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.inode == b.inode; }
 
 bool IsRegularFile(const std::string& path) {
   struct stat st {};

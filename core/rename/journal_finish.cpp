@@ -86,7 +86,6 @@ class Finisher {
   bool leftOpen_ = false;
 };
 
-bool SameInode(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.inode == b.inode; }
 
 Result RenameStep(const JournalStep& step, bool back = false) {
   FileIdentity now;

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kLockWaitMs = 2000;
 
-bool SameInode(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.inode == b.inode; }
 
 // A source whose deletion was cut short sits under ".lx-deleting-<pid>-<n>-<name>"
 // beside its own name; found by its inode, it goes back under its name.

@@ -148,5 +148,8 @@ void PruneJournals(long long now);
 // Identity of a path now (lstat); false when nothing is there.
 bool IdentityOfPath(const std::string& path, FileIdentity& identity);
 bool SameFile(const FileIdentity& a, const FileIdentity& b);  // device, inode, size, mtime
+inline bool SameInode(const FileIdentity& a, const FileIdentity& b) {  // device and inode only
+  return a.device == b.device && a.inode == b.inode;
+}
 
 }  // namespace lx

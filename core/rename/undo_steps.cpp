@@ -1,12 +1,9 @@
 #include "rename/undo_steps.h"
 
-#include <dirent.h>
-
-#include <memory>
-
 #include "base/log.h"
 #include "platform/file_compare.h"
 #include "platform/file_ops.h"
+#include "platform/partial_files.h"
 #include "platform/paths.h"
 #include "platform/system_error.h"
 #include "platform/text.h"
@@ -43,19 +40,13 @@ bool RestoreTime(const std::string& path, const FileIdentity& before) {
   return true;
 }
 
-// A removal of path cut short leaves the file under ".lx-deleting-<pid>-<n>-<name>"
-// beside it; the one that is the file identified, or empty.
+// A removal of path cut short by a killed process leaves the file under
+// ".lx-deleting-<pid>-<n>-<name>" beside it; the one that is the file identified, or empty.
 std::string HalfRemoved(const std::string& path, const FileIdentity& identity) {
-  const std::string folder = SplitPath(path).dir;
-  const std::string tail = "-" + FileNameOf(path);
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
-  if (!dir) return {};
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
+  const std::string name = FileNameOf(path);
+  for (const DeletingLeftover& leftover : FindDeletingLeftovers(SplitPath(path).dir)) {
     FileIdentity id;
-    if (StartsWith(name, ".lx-deleting-") && EndsWith(name, tail) && IdentityOfPath(folder + name, id) &&
-        SameFile(id, identity))
-      return folder + name;
+    if (leftover.name == name && IdentityOfPath(leftover.path, id) && SameFile(id, identity)) return leftover.path;
   }
   return {};
 }
