@@ -13,7 +13,7 @@
 #include "engine/engine.h"
 #include "masks/keyword_source.h"
 #include "photo_cache.h"
-#include "rename/rename_list.h"
+#include "rename/list/rename_list.h"
 #include "rename_view/picture_box.h"
 #include "rename_view/rename_file_view.h"
 #include "rename_view/rename_list_ctrl.h"

@@ -18,7 +18,7 @@
 #include "masks/mask_data.h"
 #include "photo_factory.h"
 #include "platform/text.h"
-#include "rename/rename_list.h"
+#include "rename/list/rename_list.h"
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"

@@ -12,8 +12,8 @@
 #include "iso_dates.h"
 #include "platform/system_error.h"
 #include "platform/text.h"
-#include "rename/clock_settings.h"
-#include "rename/date_taken_details.h"
+#include "rename/options/clock_settings.h"
+#include "imaging/date_taken_details.h"
 #include "table_writer.h"
 
 namespace lx::cli {

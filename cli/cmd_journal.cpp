@@ -8,10 +8,10 @@
 #include "commands.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "rename/journal_check.h"
-#include "rename/journal_undo.h"
-#include "rename/recover_runs.h"
-#include "rename/run_journal.h"
+#include "rename/journal/journal_check.h"
+#include "rename/journal/journal_undo.h"
+#include "rename/journal/recover_runs.h"
+#include "rename/journal/run_journal.h"
 #include "table_writer.h"
 
 namespace lx::cli {

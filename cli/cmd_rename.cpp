@@ -12,11 +12,11 @@
 #include "list_options.h"
 #include "list_table.h"
 #include "platform/text.h"
-#include "rename/delete_files.h"
-#include "rename/device_list_run.h"
-#include "rename/dry_run.h"
-#include "rename/rename_path.h"
-#include "rename/rename_run.h"
+#include "rename/list/delete_files.h"
+#include "rename/device/device_list_run.h"
+#include "rename/run/dry_run.h"
+#include "rename/run/rename_path.h"
+#include "rename/run/rename_run.h"
 #include "table_writer.h"
 
 namespace lx::cli {

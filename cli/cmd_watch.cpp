@@ -18,8 +18,8 @@
 #include "commands.h"
 #include "list_options.h"
 #include "platform/paths.h"
-#include "rename/folder_watch.h"
-#include "rename/rename_list.h"
+#include "rename/watch/folder_watch.h"
+#include "rename/list/rename_list.h"
 
 namespace lx::cli {
 

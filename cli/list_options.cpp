@@ -12,9 +12,9 @@
 #include "masks/name_cleaning.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "rename/device_list_run.h"
-#include "rename/duplicate_names.h"
-#include "rename/rename_path.h"
+#include "rename/device/device_list_run.h"
+#include "rename/list/duplicate_names.h"
+#include "rename/run/rename_path.h"
 #include "table_writer.h"
 
 namespace lx::cli {

@@ -13,7 +13,7 @@
 #include "arguments.h"
 #include "cli_context.h"
 #include "masks/keyword_source.h"
-#include "rename/rename_list.h"
+#include "rename/list/rename_list.h"
 #include "table.h"
 
 namespace lx::cli {

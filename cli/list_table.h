@@ -2,7 +2,7 @@
 // the row's index, full path, ISO dates, counter, renamed flag and last error.
 #pragma once
 
-#include "rename/rename_list.h"
+#include "rename/list/rename_list.h"
 #include "table.h"
 
 namespace lx::cli {

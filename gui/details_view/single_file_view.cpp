@@ -14,7 +14,7 @@
 #include "common/image_clipboard.h"
 #include "common/metadata_grid.h"
 #include "imaging/exif_details.h"
-#include "rename/date_taken_details.h"
+#include "imaging/date_taken_details.h"
 #include "rename_view/picture_box.h"
 
 namespace lx::gui {

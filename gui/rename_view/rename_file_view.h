@@ -13,8 +13,8 @@
 #include <string>
 
 #include "common/command_table.h"
-#include "rename/folder_watch.h"
-#include "rename/rename_list.h"
+#include "rename/watch/folder_watch.h"
+#include "rename/list/rename_list.h"
 #include "storage/database_keyword_source.h"
 
 class QAction;

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "rename/rename_list.h"
+#include "rename/list/rename_list.h"
 
 namespace lx::gui {
 

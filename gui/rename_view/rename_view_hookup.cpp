@@ -10,7 +10,7 @@
 #include "common/icons.h"
 #include "devices/portable_device_backend.h"
 #include "dialogs/rename/update_file_time_dlg.h"
-#include "rename/device_preview_copy.h"
+#include "rename/device/device_preview_copy.h"
 #include "rename_view/picture_box.h"
 #include "rename_view/rename_file_view.h"
 #include "shell/main_window.h"

@@ -12,7 +12,7 @@ class QFileSystemWatcher;
 #include <string>
 #include <vector>
 
-#include "rename/source_tree.h"
+#include "rename/list/source_tree.h"
 
 namespace lx {
 class CLorvexandrinEngine;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "rename/run_journal.h"
+#include "rename/journal/run_journal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path =

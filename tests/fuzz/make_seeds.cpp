@@ -19,7 +19,7 @@
 #include "online/base64.h"
 #include "online/video_help.h"
 #include "photo_factory.h"
-#include "rename/run_journal.h"
+#include "rename/journal/run_journal.h"
 #include "storage/legacy_mask_file.h"
 #include "storage/settings_catalogue.h"
 #include "storage/settings_store.h"

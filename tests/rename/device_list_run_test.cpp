@@ -1,4 +1,4 @@
-#include "rename/device_list_run.h"
+#include "rename/device/device_list_run.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@
 #include "masks/mask_data.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "rename/journal_undo.h"
-#include "rename/rename_list.h"
-#include "rename/run_journal.h"
+#include "rename/journal/journal_undo.h"
+#include "rename/list/rename_list.h"
+#include "rename/journal/run_journal.h"
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"

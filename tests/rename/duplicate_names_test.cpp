@@ -3,7 +3,7 @@
 #include "base/log.h"
 #include "engine/engine.h"
 #include "platform/paths.h"
-#include "rename/duplicate_names.h"
+#include "rename/list/duplicate_names.h"
 #include "scripted_prompts.h"
 #include "temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "rename/file_times.h"
+#include "rename/run/file_times.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "permissions.h"
-#include "rename/source_folder.h"
+#include "rename/list/source_folder.h"
 #include "temp_dir.h"
 
 namespace lx {

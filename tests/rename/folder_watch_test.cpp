@@ -1,4 +1,4 @@
-#include "rename/folder_watch.h"
+#include "rename/watch/folder_watch.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -15,7 +15,7 @@
 #include "photo_factory.h"
 #include "platform/ordered_work.h"
 #include "platform/text.h"
-#include "rename/rename_list.h"
+#include "rename/list/rename_list.h"
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"

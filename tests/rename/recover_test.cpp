@@ -14,9 +14,9 @@
 #include "engine/engine.h"
 #include "platform/file_ops.h"
 #include "platform/text.h"
-#include "rename/journal_undo.h"
-#include "rename/recover_runs.h"
-#include "rename/run_journal.h"
+#include "rename/journal/journal_undo.h"
+#include "rename/journal/recover_runs.h"
+#include "rename/journal/run_journal.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
 

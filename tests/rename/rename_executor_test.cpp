@@ -1,4 +1,4 @@
-#include "rename/rename_executor.h"
+#include "rename/run/rename_executor.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "masks/keyword_source.h"
 #include "masks/mask_data.h"
 #include "platform/text.h"
-#include "rename/rename_list.h"
+#include "rename/list/rename_list.h"
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"

@@ -1,11 +1,11 @@
-#include "rename/rename_path.h"
+#include "rename/run/rename_path.h"
 
 #include <gtest/gtest.h>
 
 #include "base/prompts.h"
 #include "engine/engine.h"
 #include "platform/paths.h"
-#include "rename/rename_outline.h"
+#include "rename/run/rename_outline.h"
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"

@@ -1,4 +1,4 @@
-#include "rename/row_file_location.h"
+#include "rename/list/row_file_location.h"
 
 #include <gtest/gtest.h>
 

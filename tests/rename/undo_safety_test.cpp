@@ -17,8 +17,8 @@
 #include "cli_runner.h"
 #include "photo_factory.h"
 #include "platform/trash.h"
-#include "rename/journal_marks.h"
-#include "rename/run_journal.h"
+#include "rename/journal/journal_marks.h"
+#include "rename/journal/run_journal.h"
 #include "scratch_mount.h"
 #include "temp_dir.h"
 

@@ -19,7 +19,7 @@
 #include "masks/mask_data.h"
 #include "masks/name_cleaning.h"
 #include "platform/text.h"
-#include "rename/duplicate_names.h"
+#include "rename/list/duplicate_names.h"
 #include "storage/database.h"
 #include "storage/database_keyword_source.h"
 #include "storage/mask_store.h"

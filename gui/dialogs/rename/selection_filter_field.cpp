@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "rename/rename_settings.h"
+#include "rename/options/rename_settings.h"
 
 namespace lx::gui {
 

@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "common/app_titles.h"
-#include "rename/duplicate_names.h"
-#include "rename/rename_settings.h"
+#include "rename/list/duplicate_names.h"
+#include "rename/options/rename_settings.h"
 
 namespace lx::gui {
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "rename/rename_path.h"
+#include "rename/run/rename_path.h"
 
 namespace lx::gui {
 

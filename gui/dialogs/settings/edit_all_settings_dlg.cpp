@@ -18,8 +18,8 @@
 #include "common/command_table.h"
 #include "dialogs/rename/selection_filter_field.h"
 #include "dialogs/settings/more_options.h"
-#include "rename/duplicate_names.h"
-#include "rename/rename_path.h"
+#include "rename/list/duplicate_names.h"
+#include "rename/run/rename_path.h"
 
 namespace lx::gui {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/lorvexandrin_base_dlg.h"
-#include "rename/rename_settings.h"
+#include "rename/options/rename_settings.h"
 
 class QButtonGroup;
 class QComboBox;

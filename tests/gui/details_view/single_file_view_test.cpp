@@ -23,7 +23,7 @@
 #include "engine/engine.h"
 #include "gui_tests.h"
 #include "photo_factory.h"
-#include "rename/device_list_run.h"
+#include "rename/device/device_list_run.h"
 #include "rename_view/picture_box.h"
 #include "rename_view/rename_file_view.h"
 #include "rename_view/rename_list_ctrl.h"

@@ -11,8 +11,8 @@
 #include "devices/portable_device_backend.h"
 #include "gui_tests.h"
 #include "photo_factory.h"
-#include "rename/device_list_run.h"
-#include "rename/device_preview_copy.h"
+#include "rename/device/device_list_run.h"
+#include "rename/device/device_preview_copy.h"
 #include "rename_view_world.h"
 
 namespace lx::gui::test {

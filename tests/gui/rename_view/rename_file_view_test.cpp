@@ -29,7 +29,7 @@
 #include "photo_factory.h"
 #include "platform/file_ops.h"
 #include "platform/times.h"
-#include "rename/rename_path.h"
+#include "rename/run/rename_path.h"
 #include "rename_view/picture_box.h"
 #include "rename_view/rename_file_view.h"
 #include "rename_view/rename_list_ctrl.h"

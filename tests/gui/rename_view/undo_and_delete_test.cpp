@@ -10,7 +10,7 @@
 #include "gui_tests.h"
 #include "photo_factory.h"
 #include "platform/paths.h"
-#include "rename/undo_last_run.h"
+#include "rename/journal/undo_last_run.h"
 #include "rename_view_world.h"
 
 namespace lx::gui::test {

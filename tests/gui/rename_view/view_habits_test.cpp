@@ -12,7 +12,7 @@
 #include "common/message_boxes.h"
 #include "gui_tests.h"
 #include "photo_factory.h"
-#include "rename/rename_path.h"
+#include "rename/run/rename_path.h"
 #include "rename_view/picture_box.h"
 #include "rename_view/rename_file_view.h"
 #include "rename_view/rename_list_ctrl.h"

@@ -8,7 +8,7 @@
 #include "devices/fake_device_backend.h"
 #include "engine/engine.h"
 #include "gui_tests.h"
-#include "rename/source_tree.h"
+#include "rename/list/source_tree.h"
 #include "scripted_prompts.h"
 #include "shell/device_browser.h"
 #include "shell/shell_tree.h"

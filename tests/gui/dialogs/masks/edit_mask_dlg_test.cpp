@@ -19,7 +19,7 @@
 #include "dialogs/rename/set_duplicate_handling_dlg.h"
 #include "gui_tests.h"
 #include "masks/mask_data.h"
-#include "rename/duplicate_names.h"
+#include "rename/list/duplicate_names.h"
 #include "rename_view_world.h"
 #include "storage/mask_store.h"
 #include "storage/settings_store.h"
