@@ -8,12 +8,13 @@
 #include "photo_factory.h"
 #include "platform/file_ops.h"
 #include "platform/text.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
 namespace {
 
-class CliCompanionsClock : public ::testing::Test {
+class CliCompanionsClock : public ::testing::Test, protected test::RenameListWorld {
  protected:
   void SetUp() override {
     test::WritePhoto(photos.File("IMG_1.JPG"),
@@ -23,11 +24,7 @@ class CliCompanionsClock : public ::testing::Test {
   }
   test::CliResult Run(const std::vector<std::string>& args) { return test::RunCli(args, env); }
 
-  test::TempDir home{"lx-cli-companions"};
-  test::TempDir photos{"lx-cli-companions-photos"};
-  std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", home.File("config")},
-                                         {"XDG_DATA_HOME", home.File("data")},
-                                         {"XDG_STATE_HOME", home.File("state")}};
+  std::map<std::string, std::string> env = CliEnv();
 };
 
 TEST_F(CliCompanionsClock, BadOptionValuesAreUsageErrorsThatChangeNothing) {

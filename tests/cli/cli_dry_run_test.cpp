@@ -10,6 +10,7 @@
 #include "cli_runner.h"
 #include "photo_factory.h"
 #include "platform/file_ops.h"
+#include "rename_list_world.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
 
@@ -32,12 +33,12 @@ std::map<std::string, std::string> Snapshot(const std::string& root) {
   return entries;
 }
 
-class CliDryRun : public ::testing::Test {
+class CliDryRun : public ::testing::Test, protected test::RenameListWorld {
  protected:
   void SetUp() override {
-    test::WritePhotoTakenAt(photos.File("a.jpg"), "2021:06:05 14:03:09");
-    test::WritePhotoTakenAt(photos.File("b.jpg"), "2021:06:06 10:00:00");
-    test::WritePhotoTakenAt(photos.File("c.jpg"), "2021:06:07 08:30:00");
+    AddPhoto("a.jpg", "2021:06:05 14:03:09");
+    AddPhoto("b.jpg", "2021:06:06 10:00:00");
+    AddPhoto("c.jpg", "2021:06:07 08:30:00");
     // The counter gives P011, P012, P013. A folder holds P012.jpg in place,
     // and in the target both P012.jpg and its " - Copy" name are taken:
     // row 1 is refused by every type. P011.jpg taken in the target makes row 0's copy a " - Copy".
@@ -50,10 +51,7 @@ class CliDryRun : public ::testing::Test {
   }
   test::CliResult Run(const std::vector<std::string>& args) { return test::RunCli(args, env); }
 
-  test::TempDir home{"lx-cli-dry-run"};
-  test::TempDir photos{"lx-cli-dry-run-photos"};
-  std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", home.File("config")},
-                                         {"XDG_DATA_HOME", home.File("data")}};
+  std::map<std::string, std::string> env = CliEnv();
 };
 
 TEST_F(CliDryRun, ChangesNothingAndAgreesWithTheRunThatFollows) {

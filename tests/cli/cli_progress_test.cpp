@@ -13,6 +13,7 @@
 #include "photo_factory.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -70,15 +71,13 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::map<s
   return run;
 }
 
-class CliProgress : public ::testing::Test {
+class CliProgress : public ::testing::Test, protected test::RenameListWorld {
  protected:
   void SetUp() override {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) test::WritePhoto(photos.File(name));
+    env["LX_PROGRESS_DELAY_MS"] = "0";
   }
-  test::TempDir home{"lx-cli-progress"};
-  test::TempDir photos{"lx-cli-progress-photos"};
-  std::map<std::string, std::string> env{
-      {"XDG_CONFIG_HOME", home.File("config")}, {"XDG_DATA_HOME", home.File("data")}, {"LX_PROGRESS_DELAY_MS", "0"}};
+  std::map<std::string, std::string> env = CliEnv();
 };
 
 TEST_F(CliProgress, ATerminalSeesOneUpdatingLineThatLogLinesScrollPast) {

@@ -7,27 +7,23 @@
 #include "photo_factory.h"
 #include "platform/file_ops.h"
 #include "platform/text.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
 namespace {
 
-class CliRunOptions : public ::testing::Test {
+class CliRunOptions : public ::testing::Test, protected test::RenameListWorld {
  protected:
   void SetUp() override {
-    test::WritePhotoTakenAt(photos.File("a.jpg"), "2021:06:05 14:03:09");
-    test::WritePhotoTakenAt(photos.File("b.jpg"), "2021:06:06 10:00:00");
+    AddPhoto("a.jpg", "2021:06:05 14:03:09");
+    AddPhoto("b.jpg", "2021:06:06 10:00:00");
     test::WriteFile(photos.File("notes.txt"), "x");
   }
   test::CliResult Run(const std::vector<std::string>& args) { return test::RunCli(args, env); }
-  std::string File() const { return home.File("config/Quorin/Quorin Lorvexandrin/Parameters.conf"); }
-  SettingsStore Store() const { return SettingsStore(home.File("config/Quorin/Quorin Lorvexandrin")); }
+  std::string File() const { return settings.RootFolder() + "/Parameters.conf"; }
 
-  test::TempDir home{"lx-cli-run-options"};
-  test::TempDir photos{"lx-cli-run-options-photos"};
-  std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", home.File("config")},
-                                         {"XDG_DATA_HOME", home.File("data")}};
+  std::map<std::string, std::string> env = CliEnv();
 };
 
 TEST_F(CliRunOptions, WithoutSaveTheSettingsFileIsUnchanged) {
@@ -63,7 +59,7 @@ TEST_F(CliRunOptions, SaveStoresTheOptionsAsTheDesktopProgramDoes) {
   auto r = Run({"list", "--save", "--filter", "*.*", "--mask", "%Y", "--suffix", "-%02d", "--no-suffix-original",
                 "--type", "backup", "--time-change", "all", photos.Path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  SettingsStore store = Store();
+  SettingsStore& store = settings;
   EXPECT_EQ(store.GetText(setting::kSelectionMask), "*.*");
   EXPECT_EQ(store.GetText(setting::kRenamingMask), "%Y");
   EXPECT_EQ(store.GetText(setting::kDuplicateSuffix), "-%02d");
@@ -75,12 +71,12 @@ TEST_F(CliRunOptions, SaveStoresTheOptionsAsTheDesktopProgramDoes) {
 }
 
 TEST_F(CliRunOptions, TheCounterOfARenameIsStoredWithoutSave) {
-  Store().SetNumber(setting::kPictureCounter, 7);
+  settings.SetNumber(setting::kPictureCounter, 7);
   auto r = Run({"rename", "--mask", "P%C3", photos.Path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(PathExists(photos.File("P008.jpg")));
-  EXPECT_EQ(Store().GetNumber(setting::kPictureCounter), 9u);  // no number is given twice
-  EXPECT_FALSE(Store().FindText(setting::kRenamingMask).has_value());
+  EXPECT_EQ(settings.GetNumber(setting::kPictureCounter), 9u);  // no number is given twice
+  EXPECT_FALSE(settings.FindText(setting::kRenamingMask).has_value());
 }
 
 }  // namespace

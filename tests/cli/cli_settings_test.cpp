@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
+#include "rename_list_world.h"
 #include "storage/settings_catalogue.h"
 #include "temp_dir.h"
 
 namespace lx {
 namespace {
 
-class CliSettings : public ::testing::Test {
+class CliSettings : public ::testing::Test, protected test::RenameListWorld {
  protected:
-  test::TempDir config{"lx-cli-settings"};
-  std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", config.Path()}};
-  std::string File() const { return config.Path() + "/Quorin/Quorin Lorvexandrin/Parameters.conf"; }
+  std::map<std::string, std::string> env = CliEnv();
+  std::string File() const { return settings.RootFolder() + "/Parameters.conf"; }
   test::CliResult Run(const std::vector<std::string>& args) { return test::RunCli(args, env); }
 };
 
@@ -56,11 +56,11 @@ TEST_F(CliSettings, SourcePathFollowsTheFolderOnDisk) {
   EXPECT_EQ(Run({"settings", "set", "SourcePath", photos.Path()}).exitCode, 0);
   EXPECT_EQ(Run({"settings", "get", "SourcePath"}).out, photos.Path() + "/\n");
 
-  EXPECT_EQ(Run({"settings", "set", "SourcePath", config.Path() + "/gone"}).exitCode, 0);
-  EXPECT_EQ(Run({"settings", "set", "RenamePath", config.Path() + "/gone/Backup"}).exitCode, 0);
-  std::string home = std::string(getenv("HOME")) + "/\n";
-  EXPECT_EQ(Run({"settings", "get", "SourcePath"}).out, home);
-  EXPECT_EQ(Run({"settings", "get", "RenamePath"}).out, home);
+  EXPECT_EQ(Run({"settings", "set", "SourcePath", home.File("config") + "/gone"}).exitCode, 0);
+  EXPECT_EQ(Run({"settings", "set", "RenamePath", home.File("config") + "/gone/Backup"}).exitCode, 0);
+  const std::string homeFolder = home.Slash() + "\n";  // the child's HOME
+  EXPECT_EQ(Run({"settings", "get", "SourcePath"}).out, homeFolder);
+  EXPECT_EQ(Run({"settings", "get", "RenamePath"}).out, homeFolder);
 }
 
 TEST_F(CliSettings, BadInputIsRefusedAndChangesNothing) {
@@ -105,9 +105,10 @@ TEST_F(CliSettings, BadInputIsRefusedAndChangesNothing) {
 // that numbers nothing) is a damaged line: dropped with its own log line, the
 // default applies, the good lines stay.
 TEST_F(CliSettings, ValuesOutOfRangeInTheFileAreDroppedAndTheDefaultApplies) {
-  test::WriteFile(File(),
-                  "RenameType=number:77\nFileTimeChange=number:12\nThumbNailDisplayType=number:100\n"
-                  "DuplicateSuffix=text:bogus\nSuffixMask=text:%s\nShowToolTips=number:0\nShowRenameOutline=number:0\n");
+  test::WriteFile(
+      File(),
+      "RenameType=number:77\nFileTimeChange=number:12\nThumbNailDisplayType=number:100\n"
+      "DuplicateSuffix=text:bogus\nSuffixMask=text:%s\nShowToolTips=number:0\nShowRenameOutline=number:0\n");
   auto r = Run({"settings", "list"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* line : {"RenameType\t0\n", "FileTimeChange\t0\n", "ThumbNailDisplayType\t2\n",

@@ -7,18 +7,18 @@
 #include "photo_factory.h"
 #include "platform/file_ops.h"
 #include "platform/text.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
 namespace {
 
-class CliSubFolders : public ::testing::Test {
+class CliSubFolders : public ::testing::Test, protected test::RenameListWorld {
  protected:
   void SetUp() override {
-    test::WritePhotoTakenAt(photos.File("b.jpg"), "2021:06:05 14:03:09");
-    test::WritePhotoTakenAt(photos.File("2024/a.jpg"), "2021:06:06 10:00:00");
-    test::WritePhotoTakenAt(photos.File("2024/06/c.jpg"), "2021:06:07 10:00:00");
+    AddPhoto("b.jpg", "2021:06:05 14:03:09");
+    AddPhoto("2024/a.jpg", "2021:06:06 10:00:00");
+    AddPhoto("2024/06/c.jpg", "2021:06:07 10:00:00");
   }
   test::CliResult Run(const std::vector<std::string>& args) { return test::RunCli(args, env); }
   std::vector<std::string> CurrentNames(const std::vector<std::string>& args) {
@@ -29,11 +29,8 @@ class CliSubFolders : public ::testing::Test {
     return names;
   }
 
-  test::TempDir home{"lx-cli-sub"};
-  test::TempDir photos{"lx-cli-sub-photos"};
   test::TempDir target{"lx-cli-sub-target"};
-  std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", home.File("config")},
-                                         {"XDG_DATA_HOME", home.File("data")}};
+  std::map<std::string, std::string> env = CliEnv();
 };
 
 TEST_F(CliSubFolders, ListsTheTreeForTheRunOrStoredWithSave) {
@@ -43,8 +40,7 @@ TEST_F(CliSubFolders, ListsTheTreeForTheRunOrStoredWithSave) {
   EXPECT_EQ(CurrentNames({"list", photos.Path()}), (Names{"b.jpg"}));  // nothing was stored
 
   EXPECT_EQ(CurrentNames({"list", "--recursive", "--save", photos.Path()}).size(), 3u);
-  SettingsStore store(home.File("config/Quorin/Quorin Lorvexandrin"));
-  EXPECT_EQ(store.GetNumber(setting::kIncludeSubFolders), 1u);
+  EXPECT_EQ(settings.GetNumber(setting::kIncludeSubFolders), 1u);
   EXPECT_EQ(CurrentNames({"list", photos.Path()}).size(), 3u);
   EXPECT_EQ(CurrentNames({"list", "--max-depth", "0", photos.Path()}), (Names{"b.jpg"}));
 }

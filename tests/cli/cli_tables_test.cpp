@@ -11,6 +11,7 @@
 #include "photo_factory.h"
 #include "platform/file_ops.h"
 #include "platform/text.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -19,10 +20,10 @@ namespace {
 using nlohmann::json;
 using test::Lines;
 
-class CliTables : public ::testing::Test {
+class CliTables : public ::testing::Test, protected test::RenameListWorld {
  protected:
   void SetUp() override {
-    test::WritePhotoTakenAt(photos.File("a.jpg"), "2021:06:05 14:03:09");
+    AddPhoto("a.jpg", "2021:06:05 14:03:09");
     test::WritePhoto(photos.File("b\nc.jpg"));
     test::WritePhoto(photos.File("d\te\\f\x01.jpg"));
     test::WritePhoto(photos.File("z.jpg"));
@@ -34,10 +35,7 @@ class CliTables : public ::testing::Test {
     return json::parse(r.out);  // throws (and fails the test) on anything but one JSON document
   }
 
-  test::TempDir home{"lx-cli-tables"};
-  test::TempDir photos{"lx-cli-tables-photos"};
-  std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", home.File("config")},
-                                         {"XDG_DATA_HOME", home.File("data")}};
+  std::map<std::string, std::string> env = CliEnv();
 };
 
 TEST_F(CliTables, ControlCharactersAreEscapedSoEachRowIsOneLine) {

@@ -3,16 +3,9 @@
 // follow the corrected time for the chosen camera only.
 #include <gtest/gtest.h>
 
-#include "base/log.h"
-#include "engine/engine.h"
 #include "imaging/clock_correction.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "photo_factory.h"
-#include "rename/list/rename_list.h"
-#include "scripted_prompts.h"
-#include "storage/settings_store.h"
-#include "temp_dir.h"
+#include "rename_list_world.h"
 
 namespace lx {
 namespace {
@@ -68,34 +61,17 @@ TEST(ClockCorrectionTest, ModelsMatchWithoutCaseOrTrailingBlanks) {
   EXPECT_FALSE(CorrectionAppliesTo({0, ""}, "any"));
 }
 
-class ClockCorrectionListTest : public ::testing::Test {
+class ClockCorrectionListTest : public ::testing::Test, protected test::RenameListWorld {
  protected:
-  test::TempDir config;
-  SettingsStore settings{config.Path()};
-  CLorvexandrinEngine engine{settings};
-  NoKeywordSource keywords;
-  test::ScriptedPrompts prompts;
-  CMaskData mask;
-  RenameListModel list{engine, prompts, keywords, mask};
-  test::TempDir dir;
-  std::string src = dir.Slash();
-
   void SetUp() override {
-    engine.LoadEngineSettings(false);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = src;
-    engine.renamePath = src;
-    test::WritePhoto(src + "a.jpg",
+    Start();
+    test::WritePhoto(photos.File("a.jpg"),
                      {.dateTimeOriginal = "2024:03:31 01:30:00", .exif = {{"Exif.Image.Model", "Slow"}}});
-    test::WritePhoto(src + "b.jpg",
+    test::WritePhoto(photos.File("b.jpg"),
                      {.dateTimeOriginal = "2024:03:31 01:30:05", .exif = {{"Exif.Image.Model", "Fast"}}});
   }
 
-  void List() {
-    list.SetMaskText("%Y-%m-%d %H-%M-%S");
-    list.RequestReread();
-    ASSERT_TRUE(list.RefreshList(RunList));
-  }
+  void List() { ASSERT_TRUE(RenameListWorld::List("%Y-%m-%d %H-%M-%S")); }
 };
 
 TEST_F(ClockCorrectionListTest, OnlyTheChosenCameraIsCorrected) {

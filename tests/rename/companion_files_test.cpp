@@ -7,30 +7,23 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/log.h"
-#include "engine/engine.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "photo_factory.h"
 #include "platform/fault_injection.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "rename/companions/companion_files.h"
+#include "rename/journal/journal_undo.h"
+#include "rename/journal/run_journal.h"
 #include "rename/list/delete_files.h"
 #include "rename/run/dry_run.h"
-#include "rename/journal/journal_undo.h"
-#include "rename/list/rename_list.h"
 #include "rename/run/rename_run.h"
-#include "rename/journal/run_journal.h"
-#include "scripted_prompts.h"
+#include "rename_list_world.h"
 #include "storage/picture_counter.h"
-#include "storage/settings_store.h"
 #include "temp_dir.h"
 
 namespace lx {
 namespace {
 
-using test::ScriptedPrompts;
 using test::TempDir;
 using test::WritePhotoTakenAt;
 
@@ -46,40 +39,19 @@ std::vector<std::string> NamesIn(const std::string& folder) {
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-class CompanionFilesTest : public ::testing::Test {
+class CompanionFilesTest : public ::testing::Test, protected test::RenameListWorld {
  protected:
-  TempDir config;
-  SettingsStore settings{config.Path()};
-  CLorvexandrinEngine engine{settings};
-  NoKeywordSource keywords;
-  ScriptedPrompts prompts;
-  CMaskData mask;
-  RenameListModel list{engine, prompts, keywords, mask};
-  TempDir dir;
-  std::string src = dir.Slash();
-  CapturingLogSink log;
-  ScopedLogSink attach{log};
+  std::string src = photos.Slash();
 
   void SetUp() override {
     settings.SetNumber(setting::kShowRenameOutline, 0);
-    engine.LoadEngineSettings(false);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = src;
-    engine.renamePath = src;
+    Start();
   }
 
   void ListWith(const std::string& filter, int companions = CompanionsAll) {
     settings.SetNumber(setting::kCompanionFiles, static_cast<std::uint32_t>(companions));
     engine.SetSelectionFilter(filter);
-    list.SetMaskText(kMask);
-    list.RequestReread();
-    ASSERT_TRUE(list.RefreshList(RunList));
-  }
-
-  const RenameListRow* RowNamed(const std::string& name) {
-    for (const RenameListRow& row : list.Rows())
-      if (row.data.FileName == name) return &row;
-    return nullptr;
+    ASSERT_TRUE(List(kMask));
   }
 
   // RAW+JPEG with both sidecar forms and a THM; a Live Photo pair with its AAE; a plain photo.

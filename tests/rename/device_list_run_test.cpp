@@ -7,19 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "base/log.h"
 #include "devices/fake_device_backend.h"
 #include "devices/wpd.h"
-#include "engine/engine.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "rename/journal/journal_undo.h"
-#include "rename/list/rename_list.h"
 #include "rename/journal/run_journal.h"
-#include "scripted_prompts.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -35,18 +29,9 @@ void SetMtime(const std::string& path, int year, int month, int day) {
 }
 
 // A device "Cam" with its folder DCIM/100CANON selected.
-struct DeviceList {
-  TempDir root, config, state;
-  test::ScopedEnv stateHome{"XDG_STATE_HOME", state.Path()};  // journals of this test only
-  SettingsStore settings{config.Path()};
-  CLorvexandrinEngine engine{settings};
-  test::ScriptedPrompts prompts;
-  NoKeywordSource keywords;
-  CMaskData mask;
-  RenameListModel list{engine, prompts, keywords, mask};
+struct DeviceList : test::RenameListWorld {
+  TempDir root;
   FakeDeviceBackend backend{root.Path()};
-  CapturingLogSink log;
-  ScopedLogSink attached{log};
 
   DeviceList() {
     engine.sourceKind = SourceKind::Device;
@@ -69,11 +54,6 @@ struct DeviceList {
       list.KeepRows();
     list.BeginRun(mode, static_cast<int>(settings.GetNumber("PictureCounter")));
     return DeviceListRun(list, mode, backend);
-  }
-  std::vector<std::string> Column(int column) const {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.RowCount(); ++i) texts.push_back(list.ColumnText(i, column));
-    return texts;
   }
 };
 
@@ -325,58 +305,6 @@ TEST(DeviceListRunTest, SelectDeviceFolderFromAPath) {
   EXPECT_FALSE(SelectDeviceFolder(d.engine, d.backend, "Camera/DCIM", message));
   EXPECT_EQ(message, "Portable Device 'Camera' Not Found !!!");
   EXPECT_FALSE(SelectDeviceFolder(d.engine, d.backend, "", message));
-}
-
-}  // namespace
-}  // namespace lx
-
-#include "cli_runner.h"
-
-namespace lx {
-namespace {
-
-TEST(DeviceListRunTest, CliListAndRenameOnADeviceFolder) {
-  TempDir root;
-  WriteFile(root.File("Canon EOS/DCIM/IMG_1.JPG"), "1");
-  WriteFile(root.File("Canon EOS/DCIM/IMG_2.JPG"), "2");
-  const std::map<std::string, std::string> env = {{"LX_FAKE_DEVICES", root.Path()}};
-  auto list = test::RunCli({"list", "--device", "Canon EOS/DCIM", "--mask", "X%C2", "--filter", "*.jpg"}, env);
-  ASSERT_EQ(list.exitCode, 0) << list.err;
-  auto lines = test::Lines(list.out);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].substr(0, 18), "IMG_2.JPG\tX01.JPG\t");
-  auto rename = test::RunCli({"rename", "--device", "Canon EOS/DCIM", "--mask", "X%C2", "--filter", "*.jpg"}, env);
-  ASSERT_EQ(rename.exitCode, 0) << rename.err;
-  EXPECT_TRUE(std::filesystem::exists(root.File("Canon EOS/DCIM/X00.JPG")));
-  EXPECT_TRUE(std::filesystem::exists(root.File("Canon EOS/DCIM/X01.JPG")));
-  // The top row (X01.JPG) is deleted after the confirmation.
-  auto del = test::RunCli({"delete", "--device", "Canon EOS/DCIM", "--select", "0", "--yes"}, env);
-  ASSERT_EQ(del.exitCode, 0) << del.err;
-  EXPECT_FALSE(std::filesystem::exists(root.File("Canon EOS/DCIM/X01.JPG")));
-  EXPECT_TRUE(std::filesystem::exists(root.File("Canon EOS/DCIM/X00.JPG")));
-  auto missing = test::RunCli({"list", "--device", "Nikon/DCIM"}, env);
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.err.find("Portable Device 'Nikon' Not Found !!!"), std::string::npos);
-  EXPECT_EQ(test::RunCli({"list", "--device", "Canon EOS", "/tmp"}, env).exitCode, 2);
-}
-
-TEST(DeviceListRunTest, CliUndoOfADeviceRunNeedsTheDevice) {
-  TempDir root, config, state;
-  WriteFile(root.File("Canon EOS/DCIM/IMG_1.JPG"), "1");
-  const std::map<std::string, std::string> env = {
-      {"LX_FAKE_DEVICES", root.Path()}, {"XDG_CONFIG_HOME", config.Path()}, {"XDG_STATE_HOME", state.Path()}};
-  ASSERT_EQ(test::RunCli({"rename", "--device", "Canon EOS/DCIM", "--mask", "X%C2", "--filter", "*.jpg"}, env).exitCode,
-            0);
-  ASSERT_TRUE(std::filesystem::exists(root.File("Canon EOS/DCIM/X00.JPG")));
-  std::filesystem::rename(root.File("Canon EOS"), root.File("unplugged"));
-  auto gone = test::RunCli({"undo"}, env);
-  EXPECT_EQ(gone.exitCode, 3);
-  EXPECT_NE(gone.err.find("Portable Device 'Canon EOS' is Not Connected"), std::string::npos) << gone.err;
-  EXPECT_TRUE(std::filesystem::exists(root.File("unplugged/DCIM/X00.JPG")));
-  std::filesystem::rename(root.File("unplugged"), root.File("Canon EOS"));
-  auto back = test::RunCli({"undo"}, env);
-  EXPECT_EQ(back.exitCode, 0) << back.err;
-  EXPECT_TRUE(std::filesystem::exists(root.File("Canon EOS/DCIM/IMG_1.JPG")));
 }
 
 }  // namespace

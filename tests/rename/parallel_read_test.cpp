@@ -8,16 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "engine/engine.h"
 #include "imaging/exif_access.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "photo_factory.h"
 #include "platform/ordered_work.h"
 #include "platform/text.h"
-#include "rename/list/rename_list.h"
-#include "scripted_prompts.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -35,19 +30,12 @@ struct Listing {
 };
 
 Listing ListWith(const std::string& folder, int workers) {
-  TempDir config{"lx-parallel-config"};
-  SettingsStore store{config.Path()};
-  store.SetNumber("PictureCounter", 100);
-  CLorvexandrinEngine engine{store};
-  engine.LoadEngineSettings(false);
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = folder;
-  engine.renamePath = folder;
-  engine.includeSubFolders = true;
-  test::ScriptedPrompts prompts;
-  NoKeywordSource keywords;
-  CMaskData mask;
-  RenameListModel list{engine, prompts, keywords, mask};
+  test::RenameListWorld world("lx-parallel");
+  world.settings.SetNumber("PictureCounter", 100);
+  world.Start();
+  world.ChooseFolder(folder);
+  world.engine.includeSubFolders = true;
+  RenameListModel& list = world.list;
   list.LoadViewSettings();
   list.SetReadWorkers(workers);
   Listing out;

@@ -9,15 +9,13 @@
 #include <fstream>
 #include <map>
 
-#include "base/log.h"
 #include "cli_runner.h"
-#include "engine/engine.h"
 #include "platform/file_ops.h"
 #include "platform/text.h"
 #include "rename/journal/journal_undo.h"
 #include "rename/journal/recover_runs.h"
 #include "rename/journal/run_journal.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -41,22 +39,18 @@ void AppendText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::app) << text;
 }
 
-// A journal home, a source and a target folder, and the log.
-struct World {
-  TempDir state, config, source, target;
-  ScopedEnv stateHome{"XDG_STATE_HOME", state.Path()};
-  SettingsStore settings{config.Path()};
-  CapturingLogSink log;
-  ScopedLogSink attach{log};
+// A journal home, a source (the photo folder) and a target folder, and the log.
+struct World : test::RenameListWorld {
+  TempDir target;
 
-  std::string Src(const std::string& name) const { return source.File(name); }
+  std::string Src(const std::string& name) const { return photos.File(name); }
   std::string Dst(const std::string& name) const { return target.File(name); }
 
   // A run of this type that wrote the given intents and stopped (its process gone).
   std::string Journal(int type, const std::vector<std::pair<const char*, std::pair<std::string, std::string>>>& intents,
                       const std::vector<int>& done = {}) {
     RunJournal journal;
-    EXPECT_EQ(journal.Open({{}, 1700000000, type, source.Slash(), target.Slash(), "P%C3", "test", {}}), 0);
+    EXPECT_EQ(journal.Open({{}, 1700000000, type, photos.Slash(), target.Slash(), "P%C3", "test", {}}), 0);
     for (const auto& [op, paths] : intents) {
       const int seq = journal.Intent(op, paths.first, paths.second, -1);
       for (int d : done)
@@ -106,7 +100,7 @@ TEST(RecoverCopyIdentity, TheRealCopyIsRecognisedAndTheSourceThenGoes) {
   ASSERT_EQ(CopyFileNoReplace(world.Src("a.raw"), copy), 0);
   const RecoverySummary summary = world.Recover();
   EXPECT_EQ(summary.notDone, 0);
-  EXPECT_EQ(ReadFolder(world.source.Path()), Files{});
+  EXPECT_EQ(ReadFolder(world.photos.Path()), Files{});
   EXPECT_EQ(ReadFolder(world.target.Path()), (Files{{"P001.raw", std::string(4096, 'A')}}));
 }
 
@@ -117,7 +111,7 @@ TEST(RecoverCopyIdentity, ACopyWhoseSourceChangedSinceIsNeitherMadeNorDeleted) {
   ASSERT_EQ(::unlink(world.Src("a.raw").c_str()), 0);
   WriteFile(world.Src("a.raw"), "another file");
   EXPECT_EQ(world.Recover().notDone, 1);
-  EXPECT_EQ(ReadFolder(world.source.Path()), (Files{{"a.raw", "another file"}}));
+  EXPECT_EQ(ReadFolder(world.photos.Path()), (Files{{"a.raw", "another file"}}));
   EXPECT_EQ(ReadFolder(world.target.Path()), Files{});
   EXPECT_TRUE(world.log.Contains("Not Copied as")) << "the reason is said";
 }
@@ -132,8 +126,9 @@ TEST(RecoverDamagedJournal, ADamagedJournalIsSetAsideAndNothingIsTouched) {
       {"only the magic line", ""},
       {"header without a source", "run\tr1\nstart\t1\ntype\t0\n"},
       {"empty source", "run\tr1\nstart\t1\ntype\t0\nsource\t\nrename\t\n"},
-      {"relative path in a step", "run\tr1\nstart\t1\ntype\t0\nsource\t%S\nrename\t%S\n"
-                                  "I\t1\trename\ta.jpg\tb.jpg\t\t1\t2\t3\t4\t5\t-1\n"},
+      {"relative path in a step",
+       "run\tr1\nstart\t1\ntype\t0\nsource\t%S\nrename\t%S\n"
+       "I\t1\trename\ta.jpg\tb.jpg\t\t1\t2\t3\t4\t5\t-1\n"},
       {"a record that does not read", "run\tr1\nstart\t1\ntype\t0\nsource\t%S\nrename\t%S\nI\t1\trename\n"},
       {"garbage", "\x01\x02 not a record\n"},
   };
@@ -144,9 +139,9 @@ TEST(RecoverDamagedJournal, ADamagedJournalIsSetAsideAndNothingIsTouched) {
     // A user's file that looks like a partial copy of a process long gone.
     WriteFile(world.Src(".lx-partial-999999-0-notes.txt"), "notes");
     const std::string cwd = fs::current_path();
-    fs::current_path(world.source.Path());
+    fs::current_path(world.photos.Path());
     std::string text = "LXJOURNAL 1\n" + c.text;
-    for (size_t at; (at = text.find("%S")) != std::string::npos;) text.replace(at, 2, world.source.Slash());
+    for (size_t at; (at = text.find("%S")) != std::string::npos;) text.replace(at, 2, world.photos.Slash());
     fs::create_directories(JournalFolder());
     const std::string journal = JournalFolder() + "/20260101-000000-000-1.journal";
     WriteFile(journal, text);
@@ -154,7 +149,7 @@ TEST(RecoverDamagedJournal, ADamagedJournalIsSetAsideAndNothingIsTouched) {
     const RecoverySummary summary = world.Recover();
     fs::current_path(cwd);
     EXPECT_EQ(summary.damaged, 1);
-    EXPECT_EQ(ReadFolder(world.source.Path()),
+    EXPECT_EQ(ReadFolder(world.photos.Path()),
               (Files{{"a.jpg", "photo"}, {".lx-partial-999999-0-notes.txt", "notes"}}));
     EXPECT_FALSE(fs::exists(journal));
     EXPECT_EQ(ReadFile(journal + ".damaged"), text) << "kept as it was";
@@ -166,8 +161,7 @@ TEST(RecoverDamagedJournal, ADamagedJournalIsSetAsideAndNothingIsTouched) {
 TEST(RecoverDamagedJournal, AJournalCutMidRecordIsFinishedWithItsMarkOnALineOfItsOwn) {
   World world;
   WriteFile(world.Src("a.jpg"), "photo");
-  const std::string journal =
-      world.Journal(SimpleRename, {{kStepRename, {world.Src("a.jpg"), world.Src("P001.jpg")}}});
+  const std::string journal = world.Journal(SimpleRename, {{kStepRename, {world.Src("a.jpg"), world.Src("P001.jpg")}}});
   ASSERT_EQ(::rename(world.Src("a.jpg").c_str(), world.Src("P001.jpg").c_str()), 0);
   AppendText(journal, "D\t1\t12");  // cut by a crash
 
@@ -181,7 +175,7 @@ TEST(RecoverDamagedJournal, AJournalCutMidRecordIsFinishedWithItsMarkOnALineOfIt
   ASSERT_EQ(run.steps.size(), 1u);
   EXPECT_TRUE(run.steps[0].done);
   EXPECT_EQ(ReadFile(journal).find("D\t1\t12E"), std::string::npos);
-  EXPECT_EQ(ReadFolder(world.source.Path()), (Files{{"P001.jpg", "photo"}}));
+  EXPECT_EQ(ReadFolder(world.photos.Path()), (Files{{"P001.jpg", "photo"}}));
 }
 
 TEST(RecoverDamagedJournal, PlainUndoSetsAGarbageNewestJournalAsideAndUndoesTheLastRealRun) {
@@ -244,7 +238,7 @@ TEST(RecoverHiddenLeftovers, ASourceHalfDeletedByAKilledRunIsPutBackThenDeletedO
   WriteFile(world.Src(".lx-deleting-999999-1-other.jpg"), "other");
 
   EXPECT_EQ(world.Recover().notDone, 0);
-  EXPECT_EQ(ReadFolder(world.source.Path()), (Files{{"other.jpg", "other"}}));
+  EXPECT_EQ(ReadFolder(world.photos.Path()), (Files{{"other.jpg", "other"}}));
   EXPECT_EQ(ReadFolder(world.target.Path()), (Files{{"P001.jpg", "photo"}}));
 }
 

@@ -7,20 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/log.h"
-#include "engine/engine.h"
 #include "platform/file_ops.h"
 #include "platform/paths.h"
-#include "scripted_prompts.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
 namespace {
 
 using test::ReadFile;
-using test::ScriptedPrompts;
-using test::TempDir;
 using test::WriteFile;
 
 RenameListRow Row(const std::string& folder, const std::string& name, const std::string& newName, int counter = -1) {
@@ -36,17 +31,10 @@ RenameListRow Row(const std::string& folder, const std::string& name, const std:
   return row;
 }
 
-class RenameExecutorTest : public ::testing::Test {
+class RenameExecutorTest : public ::testing::Test, protected test::RenameListWorld {
  protected:
-  TempDir config;
-  SettingsStore settings{config.Path()};
-  CLorvexandrinEngine engine{settings};
-  TempDir dir;
-  std::string src = dir.Slash() + "src/";
-  std::string out = dir.Slash() + "out/";
-  ScriptedPrompts prompts;
-  CapturingLogSink log;
-  ScopedLogSink attach{log};
+  std::string src = photos.Slash() + "src/";
+  std::string out = photos.Slash() + "out/";
 
   void SetUp() override {
     ::mkdir(src.c_str(), 0755);

@@ -1,10 +1,9 @@
 // Every file-system call of a rename run failed in turn: for each rename type
 // and for a run that stores the picture counter after each photo, the calls of
 // a fault-free run are counted, then the run is repeated with call 1, 2, ... n
-// failing with each error a disk or its permissions give (kInjectedErrors). After each, every photo's bytes must sit under
-// its old or its new name, no visible file may be a cut-off copy, and the run
-// must either have done exactly what the fault-free run did or have reported
-// the failure with the system's reason. Then the run's journal is undone and
+// failing with each error a disk or its permissions give (kInjectedErrors). After each, every photo's bytes must sit
+// under its old or its new name, no visible file may be a cut-off copy, and the run must either have done exactly what
+// the fault-free run did or have reported the failure with the system's reason. Then the run's journal is undone and
 // the folders must be exactly as before the run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,22 +15,16 @@
 #include <map>
 #include <memory>
 
-#include "base/log.h"
 #include "cli_runner.h"
-#include "engine/engine.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "photo_factory.h"
 #include "platform/fault_injection.h"
 #include "platform/system_error.h"
 #include "rename/journal/journal_undo.h"
-#include "rename/list/rename_list.h"
+#include "rename/journal/run_journal.h"
 #include "rename/run/rename_plan.h"
 #include "rename/run/rename_run.h"
-#include "rename/journal/run_journal.h"
-#include "scripted_prompts.h"
+#include "rename_list_world.h"
 #include "storage/picture_counter.h"
-#include "storage/settings_store.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -39,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadFile;
-using test::ScriptedPrompts;
 using test::TempDir;
 
 // A failing disk, a full one, and refusals: of permission (EACCES), of an
@@ -96,39 +88,25 @@ class PhotoSet {
   FolderState files_;
 };
 
-// One run in fresh folders: its own settings, source and target.
-struct RunWorld {
-  TempDir config{"lx-fault-config"};
-  // Each run keeps its journal to itself.
-  test::ScopedEnv state{"XDG_STATE_HOME", config.Path()};
-  SettingsStore settings{config.Path()};
-  CLorvexandrinEngine engine{settings};
-  NoKeywordSource keywords;
-  ScriptedPrompts prompts;
-  CMaskData mask;
-  RenameListModel list{engine, prompts, keywords, mask};
+// One run in fresh folders: its own settings, journals, source and target.
+struct RunWorld : test::RenameListWorld {
   TempDir root{"lx-fault-run"};
-  CapturingLogSink log;
-  ScopedLogSink attach{log};
 
-  RunWorld(const PhotoSet& photos, int renameType) {
+  RunWorld(const PhotoSet& photoSet, int renameType) : RenameListWorld("lx-fault") {
     fs::create_directory(root.File("src"));
     fs::create_directory(root.File("dst"));
-    for (const auto& [name, bytes] : photos.Files())
-      fs::copy_file(photos.Folder() + "/" + name, root.File("src/" + name));
+    for (const auto& [name, bytes] : photoSet.Files())
+      fs::copy_file(photoSet.Folder() + "/" + name, root.File("src/" + name));
     settings.SetNumber(setting::kShowRenameOutline, 0);
     settings.SetNumber(setting::kPictureCounter, 7);
-    engine.LoadEngineSettings(false);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = root.Slash() + "src/";
+    Start();
+    ChooseFolder(root.Slash() + "src/");
     engine.renamePath = root.Slash() + "dst/";
     engine.renameType = renameType;
   }
 
   bool List(const std::string& maskText) {
-    list.SetMaskText(maskText);
-    list.RequestReread();
-    const bool listed = list.RefreshList(RunList);
+    const bool listed = RenameListWorld::List(maskText);
     log.Clear();
     return listed;
   }

@@ -12,13 +12,8 @@
 #include <random>
 #include <thread>
 
-#include "engine/engine.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "platform/text.h"
-#include "rename/list/rename_list.h"
-#include "scripted_prompts.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 #include "test_seed.h"
 
@@ -26,7 +21,6 @@ namespace lx {
 namespace {
 
 using test::ReadFile;
-using test::TempDir;
 using test::WriteFile;
 
 constexpr int kFiles = 400;
@@ -38,28 +32,19 @@ void MakeFolder(const std::string& folder) {
   for (int i = 0; i < kFiles; ++i) WriteFile(folder + OldName(i), StrFormat("photo %d", i));
 }
 
-// Lists the folder and renames every file; ready is written once the list is made.
-void RenameAll(const std::string& configRoot, const std::string& folder, int readyFd) {
-  SettingsStore settings(configRoot);
-  settings.SetNumber("PictureCounter", kFirstCounter);
-  settings.SetNumber("ShowRenameOutline", 0);
-  CLorvexandrinEngine engine(settings);
-  engine.LoadEngineSettings(false);
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = folder;
-  engine.renamePath = folder;
-  engine.renameType = SimpleRename;
-  NoKeywordSource keywords;
-  test::ScriptedPrompts prompts;
-  CMaskData mask;
-  RenameListModel list(engine, prompts, keywords, mask);
-  list.SetMaskText("P%C6");
-  list.RefreshList(RunList);
+// Lists the photo folder and renames every file; ready is written once the list is made.
+void RenameAll(test::RenameListWorld& world, int readyFd) {
+  world.settings.SetNumber("PictureCounter", kFirstCounter);
+  world.settings.SetNumber("ShowRenameOutline", 0);
+  world.Start();
+  world.engine.renameType = SimpleRename;
+  world.list.SetMaskText("P%C6");
+  world.list.RefreshList(RunList);
   if (readyFd >= 0) {
     char ready = 1;
     (void)!::write(readyFd, &ready, 1);
   }
-  list.RefreshList(RunRenameAll);
+  world.list.RefreshList(RunRenameAll);
 }
 
 struct Outcome {
@@ -69,7 +54,8 @@ struct Outcome {
 };
 
 // Checks that every photo is there exactly once, under its old name or the new name of its counter.
-Outcome Inspect(const std::string& configRoot, const std::string& folder) {
+Outcome Inspect(const test::RenameListWorld& world) {
+  const std::string folder = world.photos.Slash();
   Outcome outcome;
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -90,8 +76,7 @@ Outcome Inspect(const std::string& configRoot, const std::string& folder) {
       renamedPrefix = false;
     }
   }
-  SettingsStore settings(configRoot);
-  auto stored = settings.FindNumber("PictureCounter");
+  auto stored = world.settings.FindNumber("PictureCounter");
   EXPECT_TRUE(stored.has_value()) << "the counter must survive the kill";
   outcome.storedCounter = stored.value_or(0);
   return outcome;
@@ -99,12 +84,12 @@ Outcome Inspect(const std::string& configRoot, const std::string& folder) {
 
 // Forks a child that renames every photo of the folder; returns its pid once
 // the child has begun the run, -1 when it could not be started.
-pid_t StartRenameInChild(const std::string& configRoot, const std::string& folder) {
+pid_t StartRenameInChild(test::RenameListWorld& world) {
   int ready[2];
   if (::pipe(ready) != 0) return -1;
   pid_t child = ::fork();
   if (child == 0) {
-    RenameAll(configRoot, folder, ready[1]);
+    RenameAll(world, ready[1]);
     ::_exit(0);
   }
   char byte;
@@ -122,16 +107,16 @@ TEST(RenameKillTest, AKilledRunLosesNoFileAndKeepsTheCounter) {
   // How long an undisturbed run takes here, to aim the kills inside the run.
   std::chrono::microseconds fullRun{};
   {
-    TempDir config, photos;
-    MakeFolder(photos.Slash());
-    pid_t child = StartRenameInChild(config.Path(), photos.Slash());
+    test::RenameListWorld world("lx-kill");
+    MakeFolder(world.photos.Slash());
+    pid_t child = StartRenameInChild(world);
     ASSERT_GT(child, 0);
     auto t0 = std::chrono::steady_clock::now();
     int status = 0;
     ::waitpid(child, &status, 0);
     fullRun = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    Outcome done = Inspect(config.Path(), photos.Slash());
+    Outcome done = Inspect(world);
     EXPECT_EQ(done.renamed, kFiles);
     EXPECT_EQ(done.storedCounter, static_cast<std::uint32_t>(kFirstCounter + kFiles));
   }
@@ -140,9 +125,9 @@ TEST(RenameKillTest, AKilledRunLosesNoFileAndKeepsTheCounter) {
   std::mt19937 random(seed);
   SCOPED_TRACE("LX_TEST_SEED=" + std::to_string(seed) + ", full run " + std::to_string(fullRun.count()) + " us");
   for (int round = 0; round < 6; ++round) {
-    TempDir config, photos;
-    MakeFolder(photos.Slash());
-    pid_t child = StartRenameInChild(config.Path(), photos.Slash());
+    test::RenameListWorld world("lx-kill");
+    MakeFolder(world.photos.Slash());
+    pid_t child = StartRenameInChild(world);
     ASSERT_GT(child, 0);
     // The child's exit is part of the measured run: aim a little short of its end.
     std::uniform_int_distribution<long long> delay(0, fullRun.count() * 3 / 4);
@@ -152,7 +137,7 @@ TEST(RenameKillTest, AKilledRunLosesNoFileAndKeepsTheCounter) {
     ::waitpid(child, &status, 0);
 
     SCOPED_TRACE("round " + std::to_string(round));
-    Outcome outcome = Inspect(config.Path(), photos.Slash());
+    Outcome outcome = Inspect(world);
     // The run stores the numbers it takes before its first rename: a kill
     // leaves a gap up to the run's last number, never a repeat.
     EXPECT_GE(outcome.storedCounter, static_cast<std::uint32_t>(outcome.lastCounterUsed));

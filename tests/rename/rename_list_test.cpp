@@ -5,19 +5,13 @@
 
 #include <algorithm>
 
-#include "base/log.h"
-#include "engine/engine.h"
 #include "imaging/exif_access.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "permissions.h"
 #include "photo_factory.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "rename/list/rename_list.h"
 #include "rename/list/source_folder.h"
-#include "scripted_prompts.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -27,33 +21,13 @@ using test::TempDir;
 using test::WriteFile;
 using test::WritePhotoTakenAt;
 
-class RenameList : public ::testing::Test {
+class RenameList : public ::testing::Test, protected test::RenameListWorld {
  protected:
   void SetUp() override {
-    engine.LoadEngineSettings(false);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = photos.Slash();
-    engine.renamePath = photos.Slash();
+    Start();
     list.LoadViewSettings();
     list.SetSuffixIncludesRoot(false);
   }
-
-  std::vector<std::string> Column(int column) const {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.RowCount(); ++i) out.push_back(list.ColumnText(i, column));
-    return out;
-  }
-
-  TempDir config{"lx-list-config"};
-  TempDir photos{"lx-list"};
-  SettingsStore store{config.Path()};
-  CLorvexandrinEngine engine{store};
-  test::ScriptedPrompts prompts;
-  NoKeywordSource keywords;
-  CMaskData mask;
-  RenameListModel list{engine, prompts, keywords, mask};
-  CapturingLogSink log;
-  ScopedLogSink attached{log};
 };
 
 TEST_F(RenameList, ReadsMatchingFilesInNameOrderWithTheirNewNames) {
@@ -63,7 +37,7 @@ TEST_F(RenameList, ReadsMatchingFilesInNameOrderWithTheirNewNames) {
   test::WritePhoto(photos.File("d.jpg"));  // no date taken
   WriteFile(photos.File("notes.txt"), "x");
   test::WritePhoto(photos.File("sub.jpg/inner.jpg"));  // a folder matching the filter is never listed
-  store.SetNumber("PictureCounter", 41);
+  settings.SetNumber("PictureCounter", 41);
 
   list.SetMaskText("%Y%m%d_%H%M%S_%C2");
   ASSERT_TRUE(list.RefreshList(RunList));
@@ -81,8 +55,8 @@ TEST_F(RenameList, ReadsMatchingFilesInNameOrderWithTheirNewNames) {
   EXPECT_EQ(list.FileCount(), 4);
   EXPECT_EQ(list.SelectedRow(), 0);
   EXPECT_FALSE(list.RereadRequested());
-  EXPECT_EQ(store.GetText("RenamingMask"), "%Y%m%d_%H%M%S_%C2");
-  EXPECT_EQ(store.GetNumber("PictureCounter"), 41u);  // listing never moves the stored counter
+  EXPECT_EQ(settings.GetText("RenamingMask"), "%Y%m%d_%H%M%S_%C2");
+  EXPECT_EQ(settings.GetNumber("PictureCounter"), 41u);  // listing never moves the stored counter
 
   const auto texts = log.Texts();
   ASSERT_GE(texts.size(), 2u);
@@ -150,7 +124,7 @@ TEST_F(RenameList, CellColoursFollowTheRowState) {
   WritePhotoTakenAt(photos.File("a.jpg"), "2021:06:05 14:03:09");
   WritePhotoTakenAt(photos.File("b.jpg"), "2021:06:05 14:03:09");
   test::WritePhoto(photos.File("c.jpg"));
-  store.SetNumber("SelectedTimeColor", 0x123456);
+  settings.SetNumber("SelectedTimeColor", 0x123456);
   list.LoadViewSettings();
   list.SetSuffixIncludesRoot(false);
   list.SetMaskText("%Y");
@@ -212,7 +186,7 @@ TEST_F(RenameList, ReapplyingKeepsRecordsAndRenamedStateUntilTheMaskChanges) {
   // Files added after the read are not seen: the mask is only re-applied.
   WritePhotoTakenAt(photos.File("c.jpg"), "2021:06:07 14:03:09");
   list.Row(1)->data.StateFlags |= RowRenamed;
-  store.SetNumber("PictureCounter", 10);
+  settings.SetNumber("PictureCounter", 10);
   list.RefreshList(RunList);
   EXPECT_EQ(Column(ColumnNewName), (std::vector<std::string>{"011_05.jpg", "012_06.jpg"}));
   EXPECT_TRUE(list.Row(1)->data.StateFlags & RowRenamed);

@@ -5,23 +5,16 @@
 
 #include <filesystem>
 
-#include "base/log.h"
-#include "engine/engine.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "platform/file_ops.h"
-#include "rename/list/rename_list.h"
 #include "rename/run/rename_plan.h"
 #include "rename/run/rename_run.h"
-#include "scripted_prompts.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
 namespace {
 
 using test::ReadFile;
-using test::TempDir;
 using test::WriteFile;
 
 // The plan as text: "b" renames row b, "^a" parks row a.
@@ -49,28 +42,14 @@ TEST(OrderRenames, FreesEachNameBeforeItIsTaken) {
   for (const auto& c : cases) EXPECT_EQ(PlanText(c.renames), c.plan);
 }
 
-class InProcessRun : public ::testing::Test {
+class InProcessRun : public ::testing::Test, protected test::RenameListWorld {
  protected:
-  TempDir config{"lx-plan"};
-  TempDir photos{"lx-plan-photos"};
-  SettingsStore settings{config.Path()};
-  std::unique_ptr<CLorvexandrinEngine> engine;
-  NoKeywordSource keywords;
-  test::ScriptedPrompts prompts;
-  CMaskData mask;
-  std::unique_ptr<RenameListModel> list;
-
   void Start(const std::string& maskText) {
     settings.SetNumber("ShowRenameOutline", 0);
-    engine = std::make_unique<CLorvexandrinEngine>(settings);
-    engine->LoadEngineSettings(false);
-    engine->sourceKind = SourceKind::Folder;
-    engine->sourcePath = photos.Slash();
-    engine->renamePath = photos.Slash();
-    engine->renameType = SimpleRename;
-    list = std::make_unique<RenameListModel>(*engine, prompts, keywords, mask);
-    list->SetMaskText(maskText);
-    ASSERT_TRUE(list->RefreshList(RunList));
+    RenameListWorld::Start();
+    engine.renameType = SimpleRename;
+    list.SetMaskText(maskText);
+    ASSERT_TRUE(list.RefreshList(RunList));
   }
 };
 
@@ -80,8 +59,8 @@ TEST_F(InProcessRun, ACycleOfRenamesGoesThroughAParkingName) {
   settings.SetNumber("PictureCounter", 0);
   Start("%C1");
   // Sorted the other way, 2.jpg takes counter 1 and 1.jpg counter 2: 2 -> 1, 1 -> 2.
-  list->SortRows(ColumnCurrentName, false);
-  ASSERT_TRUE(list->RefreshList(RunRenameAll));
+  list.SortRows(ColumnCurrentName, false);
+  ASSERT_TRUE(list.RefreshList(RunRenameAll));
   EXPECT_EQ(LastRenameRun().renamedCount, 2);
   EXPECT_EQ(LastRenameRun().failedCount, 0);
   EXPECT_EQ(ReadFile(photos.File("1.jpg")), "two");
@@ -98,9 +77,7 @@ TEST_F(InProcessRun, ACounterThatCannotBeStoredRefusesTheRunBeforeTheFirstFile) 
   // the temporary file this process writes is taken by a folder.
   const std::string blocker = settings.KeyFilePath(kSettingsKey) + ".tmp-" + std::to_string(::getpid());
   std::filesystem::create_directory(blocker);
-  CapturingLogSink log;
-  ScopedLogSink attached(log);
-  EXPECT_FALSE(list->RefreshList(RunRenameAll));
+  EXPECT_FALSE(list.RefreshList(RunRenameAll));
   std::filesystem::remove(blocker);
   EXPECT_EQ(LastRenameRun().renamedCount, 0);
   EXPECT_TRUE(PathExists(photos.File("a.jpg")));

@@ -5,28 +5,20 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "base/log.h"
-#include "engine/engine.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "photo_factory.h"
 #include "platform/file_ops.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "rename/list/delete_files.h"
 #include "rename/journal/journal_undo.h"
-#include "rename/list/rename_list.h"
-#include "rename/run/rename_run.h"
 #include "rename/journal/run_journal.h"
-#include "scripted_prompts.h"
-#include "storage/settings_store.h"
+#include "rename/list/delete_files.h"
+#include "rename/run/rename_run.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
 namespace {
 
-using test::ScriptedPrompts;
-using test::TempDir;
 using test::WritePhotoTakenAt;
 
 std::vector<std::string> FolderNames(const std::string& folder) {
@@ -37,33 +29,18 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   return names;
 }
 
-class RenameRunTest : public ::testing::Test {
+class RenameRunTest : public ::testing::Test, protected test::RenameListWorld {
  protected:
-  TempDir config;
-  SettingsStore settings{config.Path()};
-  CLorvexandrinEngine engine{settings};
-  NoKeywordSource keywords;
-  ScriptedPrompts prompts;
-  CMaskData mask;
-  RenameListModel list{engine, prompts, keywords, mask};
-  TempDir dir;
-  std::string src = dir.Slash();
-  CapturingLogSink log;
-  ScopedLogSink attach{log};
+  std::string src = photos.Slash();
 
   void SetUp() override {
     settings.SetNumber("ShowRenameOutline", 0);
-    engine.LoadEngineSettings(false);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = src;
-    engine.renamePath = src;
+    Start();
   }
 
   // Lists the folder with the mask; the log starts empty afterwards.
   void ListWith(const std::string& maskText) {
-    list.SetMaskText(maskText);
-    list.RequestReread();
-    ASSERT_TRUE(list.RefreshList(RunList));
+    ASSERT_TRUE(List(maskText));
     log.Clear();
   }
 

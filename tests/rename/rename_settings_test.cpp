@@ -3,32 +3,18 @@
 // file-time mode held for the running program, and the duplicate sample.
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
-#include "rename/list/rename_list.h"
 #include "rename/options/rename_settings.h"
-#include "scripted_prompts.h"
-#include "storage/settings_store.h"
-#include "temp_dir.h"
+#include "rename_list_world.h"
 
 namespace lx {
 namespace {
 
-class RenameSettings : public ::testing::Test {
+class RenameSettings : public ::testing::Test, protected test::RenameListWorld {
  protected:
   void SetUp() override {
     engine.LoadEngineSettings(false);
     list.LoadViewSettings();
   }
-
-  test::TempDir config{"lx-options-config"};
-  SettingsStore store{config.Path()};
-  CLorvexandrinEngine engine{store};
-  test::ScriptedPrompts prompts;
-  NoKeywordSource keywords;
-  CMaskData mask;
-  RenameListModel list{engine, prompts, keywords, mask};
 };
 
 TEST_F(RenameSettings, FilterFieldKeepsWildcardsAndSeparatorsAndRemovesTheRest) {
@@ -87,13 +73,13 @@ TEST_F(RenameSettings, OkStoresTheListedValuesButNotTheThumbnailModeNorTheRotati
   list.KeepRows();
   ApplyRenameSettings(engine, list, choice, &prompts);
 
-  EXPECT_EQ(store.FindText(setting::kSelectionMask), "*.jpg; *.png");
-  EXPECT_EQ(store.FindNumber(setting::kRenameType), 1u);
-  EXPECT_EQ(store.FindText(setting::kDuplicateSuffix), " (%d)");
-  EXPECT_EQ(store.FindNumber(setting::kDuplicateFiles), 0u);
-  EXPECT_EQ(store.FindNumber(setting::kShowRenameOutline), 0u);
-  EXPECT_EQ(store.FindNumber(setting::kFilePathDisplayType), 1u);
-  EXPECT_FALSE(store.FindNumber(setting::kThumbNailDisplayType).has_value());
+  EXPECT_EQ(settings.FindText(setting::kSelectionMask), "*.jpg; *.png");
+  EXPECT_EQ(settings.FindNumber(setting::kRenameType), 1u);
+  EXPECT_EQ(settings.FindText(setting::kDuplicateSuffix), " (%d)");
+  EXPECT_EQ(settings.FindNumber(setting::kDuplicateFiles), 0u);
+  EXPECT_EQ(settings.FindNumber(setting::kShowRenameOutline), 0u);
+  EXPECT_EQ(settings.FindNumber(setting::kFilePathDisplayType), 1u);
+  EXPECT_FALSE(settings.FindNumber(setting::kThumbNailDisplayType).has_value());
   EXPECT_TRUE(engine.Filter().CaseSensitive());
   EXPECT_FALSE(engine.MatchSelectionFilter("A.JPG"));
   EXPECT_EQ(engine.renameType, BackupRename);
@@ -108,26 +94,26 @@ TEST_F(RenameSettings, AnUnknownSuffixMaskIsRefusedAndNothingOfItStored) {
   EXPECT_FALSE(ApplyDuplicateHandling(engine, list, "-%05d", false, &prompts));
   EXPECT_EQ(prompts.messages.back(), "Invalid Suffix Mask !!! Please Contact Quorin ...");
   EXPECT_EQ(engine.suffixMask, "-%03d");
-  EXPECT_FALSE(store.FindText(setting::kDuplicateSuffix).has_value());
-  EXPECT_FALSE(store.FindNumber(setting::kDuplicateFiles).has_value());
+  EXPECT_FALSE(settings.FindText(setting::kDuplicateSuffix).has_value());
+  EXPECT_FALSE(settings.FindNumber(setting::kDuplicateFiles).has_value());
 
   EXPECT_TRUE(ApplyDuplicateHandling(engine, list, "%02d", false, &prompts));
-  EXPECT_EQ(store.FindText(setting::kDuplicateSuffix), "%02d");
-  EXPECT_EQ(store.FindNumber(setting::kDuplicateFiles), 0u);
+  EXPECT_EQ(settings.FindText(setting::kDuplicateSuffix), "%02d");
+  EXPECT_EQ(settings.FindNumber(setting::kDuplicateFiles), 0u);
   ToggleSuffixIncludesRoot(engine, list);
   EXPECT_TRUE(list.SuffixIncludesRoot());
-  EXPECT_EQ(store.FindNumber(setting::kDuplicateFiles), 1u);
+  EXPECT_EQ(settings.FindNumber(setting::kDuplicateFiles), 1u);
 }
 
 TEST_F(RenameSettings, FileTimeModeFromTheDialogLastsOnlyWhileTheCommandsAreStored) {
-  store.SetNumber(setting::kFileTimeChange, 2);
+  settings.SetNumber(setting::kFileTimeChange, 2);
   EXPECT_EQ(CurrentFileTimeChange(engine, list), 2);
   ChooseFileTimeChange(engine, list, 3, false);
   EXPECT_EQ(CurrentFileTimeChange(engine, list), 3);
-  EXPECT_EQ(store.FindNumber(setting::kFileTimeChange), 2u);
+  EXPECT_EQ(settings.FindNumber(setting::kFileTimeChange), 2u);
   ChooseFileTimeChange(engine, list, 1, true);
   EXPECT_EQ(CurrentFileTimeChange(engine, list), 1);
-  EXPECT_EQ(store.FindNumber(setting::kFileTimeChange), 1u);
+  EXPECT_EQ(settings.FindNumber(setting::kFileTimeChange), 1u);
   ChooseFileTimeChange(engine, list, 7, true);
   EXPECT_EQ(CurrentFileTimeChange(engine, list), 1);
 }

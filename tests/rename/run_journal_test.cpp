@@ -14,18 +14,13 @@
 #include <random>
 #include <thread>
 
-#include "engine/engine.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "permissions.h"
 #include "platform/partial_files.h"
 #include "platform/text.h"
 #include "rename/journal/journal_undo.h"
-#include "rename/list/rename_list.h"
 #include "rename/journal/run_journal.h"
-#include "scripted_prompts.h"
+#include "rename_list_world.h"
 #include "storage/picture_counter.h"
-#include "storage/settings_store.h"
 #include "temp_dir.h"
 #include "test_seed.h"
 
@@ -51,41 +46,29 @@ Files ReadFolder(const std::string& folder) {
   return files;
 }
 
-// A source folder, a rename folder, and a settings and journal home of their own.
-struct World {
-  TempDir config, state, source, target;
-  ScopedEnv stateHome{"XDG_STATE_HOME", state.Path()};
-  explicit World(int files) {
-    for (int i = 0; i < files; ++i) WriteFile(source.Slash() + OldName(i), Bytes(i));
+// A source folder (the photo folder), a rename folder, and a settings and journal home of their own.
+struct World : test::RenameListWorld {
+  TempDir target;
+  explicit World(int files) : RenameListWorld("lx-journal") {
+    for (int i = 0; i < files; ++i) WriteFile(photos.Slash() + OldName(i), Bytes(i));
   }
-  std::uint32_t StoredCounter() {
-    SettingsStore settings(config.Path());
-    return GetPictureCounter(settings);
-  }
+  std::uint32_t StoredCounter() { return GetPictureCounter(settings); }
 };
 
 // Lists the source and renames every file with a counter mask; ready (when >= 0) is written once listed.
 bool RenameAll(World& world, int renameType, int readyFd = -1) {
-  SettingsStore settings(world.config.Path());
-  settings.SetNumber("PictureCounter", kFirstCounter);
-  settings.SetNumber("ShowRenameOutline", 0);
-  CLorvexandrinEngine engine(settings);
-  engine.LoadEngineSettings(false);
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = world.source.Slash();
-  engine.renamePath = renameType == SimpleRename ? world.source.Slash() : world.target.Slash();
-  engine.renameType = renameType;
-  NoKeywordSource keywords;
-  test::ScriptedPrompts prompts;
-  CMaskData mask;
-  RenameListModel list(engine, prompts, keywords, mask);
-  list.SetMaskText("P%C6");
-  list.RefreshList(RunList);
+  world.settings.SetNumber("PictureCounter", kFirstCounter);
+  world.settings.SetNumber("ShowRenameOutline", 0);
+  world.Start();
+  world.engine.renamePath = renameType == SimpleRename ? world.photos.Slash() : world.target.Slash();
+  world.engine.renameType = renameType;
+  world.list.SetMaskText("P%C6");
+  world.list.RefreshList(RunList);
   if (readyFd >= 0) {
     char ready = 1;
     (void)!::write(readyFd, &ready, 1);
   }
-  return list.RefreshList(RunRenameAll);
+  return world.list.RefreshList(RunRenameAll);
 }
 
 std::string OnlyJournal() {
@@ -98,26 +81,26 @@ class UndoEachType : public ::testing::TestWithParam<int> {};
 TEST_P(UndoEachType, UndoGivesBackEveryNameAndByteAndRemovesOnlyWhatTheRunMade) {
   const int type = GetParam();
   World world(12);
-  const Files before = ReadFolder(world.source.Path());
+  const Files before = ReadFolder(world.photos.Path());
   WriteFile(world.target.Slash() + "kept.jpg", "not the run's");  // a file of the user's in the rename folder
   std::map<std::string, long long> mtimes;
   struct stat st {};
   for (const auto& [name, bytes] : before) {
-    ASSERT_EQ(::stat(world.source.File(name).c_str(), &st), 0);
+    ASSERT_EQ(::stat(world.photos.File(name).c_str(), &st), 0);
     mtimes[name] = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
   }
   ASSERT_TRUE(RenameAll(world, type));
-  ASSERT_TRUE(ReadFolder(world.source.Path()) != before || ReadFolder(world.target.Path()).size() > 1);
+  ASSERT_TRUE(ReadFolder(world.photos.Path()) != before || ReadFolder(world.target.Path()).size() > 1);
   const std::string journal = OnlyJournal();
   ASSERT_FALSE(journal.empty());
 
   const JournalRepair repair = UndoJournalRun(journal);
   EXPECT_EQ(repair.notDone, 0);
-  EXPECT_EQ(ReadFolder(world.source.Path()), before);
+  EXPECT_EQ(ReadFolder(world.photos.Path()), before);
   EXPECT_EQ(ReadFolder(world.target.Path()), (Files{{"kept.jpg", "not the run's"}}));
   // Modification times come back too, a restored source's included.
   for (const auto& [name, mtime] : mtimes) {
-    ASSERT_EQ(::stat(world.source.File(name).c_str(), &st), 0);
+    ASSERT_EQ(::stat(world.photos.File(name).c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, mtime) << name;
   }
 
@@ -132,13 +115,13 @@ TEST_P(UndoEachType, AFileChangedSinceTheRunIsLeftAlone) {
   ASSERT_TRUE(RenameAll(world, type));
   // The file the run left for photo 2: renamed in place, or its copy in the target folder.
   const std::string changed = type == TargetRename || type == TargetRenameDelete ? world.target.File(NewName(2))
-                                                                                 : world.source.File(NewName(2));
+                                                                                 : world.photos.File(NewName(2));
   WriteFile(changed, "edited since");
 
   const JournalRepair repair = UndoJournalRun(OnlyJournal());
   EXPECT_GE(repair.notDone, 1);
   EXPECT_EQ(ReadFile(changed), "edited since");
-  const Files source = ReadFolder(world.source.Path());
+  const Files source = ReadFolder(world.photos.Path());
   for (int i = 0; i < 6; ++i) {
     if (i == 2) continue;
     EXPECT_EQ(source.count(OldName(i)) ? source.at(OldName(i)) : "", Bytes(i)) << i;
@@ -158,13 +141,13 @@ void ExpectRefusedUntouched(World& world) {
   EXPECT_FALSE(RenameAll(world, SimpleRename));
   Files expected;
   for (int i = 0; i < 3; ++i) expected[OldName(i)] = Bytes(i);
-  EXPECT_EQ(ReadFolder(world.source.Path()), expected);
+  EXPECT_EQ(ReadFolder(world.photos.Path()), expected);
 }
 
 TEST(RunJournalTest, ARunRefusesToStartWhenTheJournalFolderCannotBeMade) {
   World world(3);
-  WriteFile(world.state.File("plain"), "");
-  ScopedEnv blocked("XDG_STATE_HOME", world.state.File("plain"));  // a file where the state folder should be
+  WriteFile(world.StateFolder() + "/plain", "");
+  ScopedEnv blocked("XDG_STATE_HOME", world.StateFolder() + "/plain");  // a file where the state folder should be
   ExpectRefusedUntouched(world);
 }
 
@@ -206,7 +189,7 @@ constexpr int kKillFiles = 150;
 // name (copies in the target folder count for the target types only when the
 // source is gone), nothing partial, and the counter not behind any name used.
 void CheckAfterRepair(World& world, int type, bool undone) {
-  const Files source = ReadFolder(world.source.Path());
+  const Files source = ReadFolder(world.photos.Path());
   const Files target = ReadFolder(world.target.Path());
   EXPECT_FALSE(HasPartial(source));
   EXPECT_FALSE(HasPartial(target));
@@ -260,7 +243,7 @@ TEST_P(KillEachType, AKilledRunIsFinishedOrTakenBackWithEveryPhotoOnce) {
     // A kill after the run's end leaves nothing to recover; an undo still takes the run back.
     if (journals.empty() && undo && !ListJournals().empty()) journals = {ListJournals().back()};
     for (const std::string& file : journals) {
-      SettingsStore settings(world.config.Path());
+      SettingsStore& settings = world.settings;
       JournalRun run;
       ASSERT_TRUE(ReadJournal(file, run));
       BringCounterUp(settings, run);

@@ -13,17 +13,11 @@
 #include <filesystem>
 #include <mutex>
 
-#include "base/log.h"
-#include "engine/engine.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "permissions.h"
 #include "photo_factory.h"
 #include "platform/paths.h"
 #include "rename/watch/folder_watch.h"
-#include "rename/list/rename_list.h"
-#include "scripted_prompts.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -50,53 +44,34 @@ std::vector<std::string> FilesBelow(const std::string& root) {
   return files;
 }
 
-class SubFolders : public ::testing::Test {
+class SubFolders : public ::testing::Test, protected test::RenameListWorld {
  protected:
   void SetUp() override {
     // Three levels, a link back into the tree and a folder nobody may read.
-    WritePhotoTakenAt(photos.File("b.jpg"), "2021:01:01 10:00:00");
-    WritePhotoTakenAt(photos.File("a.jpg"), "2021:01:01 10:00:00");
-    WritePhotoTakenAt(photos.File("2024/x.jpg"), "2021:01:01 10:00:00");
-    WritePhotoTakenAt(photos.File("2024/06/y.jpg"), "2021:01:01 10:00:00");
-    WritePhotoTakenAt(photos.File("2023/c.jpg"), "2021:01:01 10:00:00");
-    WritePhotoTakenAt(photos.File("locked/hidden.jpg"), "2021:01:01 10:00:00");
+    AddPhoto("b.jpg", "2021:01:01 10:00:00");
+    AddPhoto("a.jpg", "2021:01:01 10:00:00");
+    AddPhoto("2024/x.jpg", "2021:01:01 10:00:00");
+    AddPhoto("2024/06/y.jpg", "2021:01:01 10:00:00");
+    AddPhoto("2023/c.jpg", "2021:01:01 10:00:00");
+    AddPhoto("locked/hidden.jpg", "2021:01:01 10:00:00");
     fs::create_symlink(photos.File("2024"), photos.File("link"));
     ::chmod(photos.File("locked").c_str(), 0);
     // Where nothing is refused (root) it would be listed like the others:
     // the Permissions case below is about it.
     if (!test::PermissionsApply()) fs::remove_all(photos.File("locked"));
 
-    engine.LoadEngineSettings(false);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = photos.Slash();
-    engine.renamePath = photos.Slash();
+    Start();
     engine.includeSubFolders = true;
     list.LoadViewSettings();
     list.SetSuffixIncludesRoot(false);
   }
   void TearDown() override { ::chmod(photos.File("locked").c_str(), 0755); }
 
-  std::vector<std::string> Column(int column) const {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.RowCount(); ++i) out.push_back(list.ColumnText(i, column));
-    return out;
-  }
-
-  TempDir config{"lx-sub-config"};
-  TempDir photos{"lx-sub"};
   TempDir target{"lx-sub-target"};
-  SettingsStore store{config.Path()};
-  CLorvexandrinEngine engine{store};
-  test::ScriptedPrompts prompts;
-  NoKeywordSource keywords;
-  CMaskData mask;
-  RenameListModel list{engine, prompts, keywords, mask};
-  CapturingLogSink log;
-  ScopedLogSink attached{log};
 };
 
 TEST_F(SubFolders, ListsFolderByFolderWithTheCounterRunningOn) {
-  store.SetNumber("PictureCounter", 7);
+  settings.SetNumber("PictureCounter", 7);
   list.SetMaskText("p%C2");
   ASSERT_TRUE(list.RefreshList(RunList));
 
@@ -171,7 +146,7 @@ TEST_F(SubFolders, EachRenameTypeWorksInTheFilesOwnFolderAndMirrorsTheTree) {
     TempDir source{"lx-sub-run"};
     TempDir renamePath{"lx-sub-run-target"};
     for (const auto& path : original) WritePhotoTakenAt(source.File(path), "2021:01:01 10:00:00");
-    store.SetNumber("PictureCounter", 0);
+    settings.SetNumber("PictureCounter", 0);
     engine.sourcePath = source.Slash();
     engine.renameType = c.type;
     engine.renamePath = c.type == SimpleRename ? source.Slash() : renamePath.File("out") + "/";

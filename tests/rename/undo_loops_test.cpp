@@ -18,19 +18,13 @@
 #include <map>
 #include <memory>
 
-#include "base/log.h"
 #include "cli_runner.h"
-#include "engine/engine.h"
-#include "masks/keyword_source.h"
-#include "masks/mask_data.h"
 #include "platform/fault_injection.h"
 #include "platform/system_error.h"
 #include "rename/journal/journal_undo.h"
-#include "rename/list/rename_list.h"
-#include "rename/run/rename_run.h"
 #include "rename/journal/run_journal.h"
-#include "scripted_prompts.h"
-#include "storage/settings_store.h"
+#include "rename/run/rename_run.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -62,25 +56,19 @@ constexpr const char* kPhotoNames[] = {"a.jpg", "b.jpg", "c.jpg"};
 std::string PhotoBytes(int i) { return "photo " + std::to_string(i) + std::string(100 + 900 * i, 'a' + i); }
 
 // A source and a rename folder (src, dst) with a journal and settings of their own.
-struct World {
+struct World : test::RenameListWorld {
   TempDir root{"lx-undo-loop"};
-  std::string config = root.File("config");
-  std::string state = root.File("state");
   std::string src = root.Slash() + "src/";
   std::string dst = root.Slash() + "dst/";
   Files before;
 
-  explicit World(int photos) {
+  explicit World(int count) : RenameListWorld("lx-undo-loop") {
     fs::create_directories(src);
     fs::create_directories(dst);
-    fs::create_directories(config);
-    for (int i = 0; i < photos; ++i) {
+    for (int i = 0; i < count; ++i) {
       test::WriteFile(src + kPhotoNames[i], PhotoBytes(i));
       before[std::string("src/") + kPhotoNames[i]] = PhotoBytes(i);
     }
-  }
-  std::map<std::string, std::string> Env() const {
-    return {{"XDG_CONFIG_HOME", config}, {"XDG_STATE_HOME", state}, {"XDG_DATA_HOME", root.File("data")}};
   }
   // The photos' folders as they are now (the settings and journal left out).
   Files Photos() const {
@@ -92,29 +80,19 @@ struct World {
 };
 
 // Renames every photo of the world in this process, with the P%C3 mask.
-bool RenameAll(const World& world, int renameType) {
-  test::ScopedEnv stateHome("XDG_STATE_HOME", world.state);
-  SettingsStore settings(world.config);
-  settings.SetNumber(setting::kShowRenameOutline, 0);
-  CLorvexandrinEngine engine(settings);
-  engine.LoadEngineSettings(false);
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = world.src;
-  engine.renamePath = renameType == SimpleRename ? world.src : world.dst;
-  engine.renameType = renameType;
-  NoKeywordSource keywords;
-  test::ScriptedPrompts prompts;
-  CMaskData mask;
-  RenameListModel list(engine, prompts, keywords, mask);
-  list.SetMaskText("P%C3");
-  list.RefreshList(RunList);
-  CapturingLogSink log;
-  ScopedLogSink attach(log);
-  return list.RefreshList(RunRenameAll) && LastRenameRun().failedCount == 0;
+bool RenameAll(World& world, int renameType) {
+  world.settings.SetNumber(setting::kShowRenameOutline, 0);
+  world.Start();
+  world.ChooseFolder(world.src);
+  world.engine.renamePath = renameType == SimpleRename ? world.src : world.dst;
+  world.engine.renameType = renameType;
+  world.list.SetMaskText("P%C3");
+  world.list.RefreshList(RunList);
+  return world.list.RefreshList(RunRenameAll) && LastRenameRun().failedCount == 0;
 }
 
 std::string JournalOf(const World& world) {
-  test::ScopedEnv stateHome("XDG_STATE_HOME", world.state);
+  test::ScopedEnv stateHome("XDG_STATE_HOME", world.StateFolder());
   const std::vector<std::string> files = ListJournals();
   return files.empty() ? std::string() : files.back();
 }
@@ -259,7 +237,7 @@ void KillAtEveryCall(const std::function<bool(World&)>& prepare, const std::vect
     World world(2);
     ASSERT_TRUE(prepare(world));
     allowed = AllowedPlaces(world.before, world.Photos());
-    auto env = world.Env();
+    auto env = world.CliEnv();
     env["LX_FAULT_INJECT"] = "0:EIO";
     const test::CliResult r = test::RunCli(command, env);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -271,12 +249,12 @@ void KillAtEveryCall(const std::function<bool(World&)>& prepare, const std::vect
     const std::string where = label + " killed at call " + std::to_string(killAt) + " of " + std::to_string(calls);
     World world(2);
     ASSERT_TRUE(prepare(world)) << where;
-    auto env = world.Env();
+    auto env = world.CliEnv();
     env["LX_FAULT_INJECT"] = std::to_string(killAt) + ":KILL";
     const test::CliResult killed = test::RunCli(command, env);
     EXPECT_EQ(killed.exitCode, kKilled) << where << "\n" << killed.err;
     ExpectEveryPhotoWhole(world.Photos(), allowed, true, where);
-    const test::CliResult again = test::RunCli(finish, world.Env());
+    const test::CliResult again = test::RunCli(finish, world.CliEnv());
     EXPECT_EQ(again.exitCode, 0) << where << "\nkilled:\n" << killed.err << "then:\n" << again.err;
     EXPECT_TRUE(world.Photos() == world.before) << where << "\n" << Names(world.Photos()) << again.err;
     EXPECT_TRUE(MarkedUndone(JournalOf(world))) << where;

@@ -13,7 +13,7 @@
 #include "cli_runner.h"
 #include "platform/file_ops.h"
 #include "platform/run_lock.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -32,14 +32,12 @@ std::set<std::string> FilesUnder(const std::string& folder) {
   return out;
 }
 
-class RenameSafety : public ::testing::Test {
+class RenameSafety : public ::testing::Test, protected test::RenameListWorld {
  protected:
-  TempDir config{"lx-safety"};
-  TempDir data{"lx-safety-data"};
   TempDir root{"lx-safety-root"};  // holds the photo folder and the target, so escapes stay visible
   std::string src = root.Slash() + "photos/";
   std::string dst = root.Slash() + "target/";
-  std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", config.Path()}, {"XDG_DATA_HOME", data.Path()}};
+  std::map<std::string, std::string> env = CliEnv();
 
   void SetUp() override {
     WriteFile(src + "a.jpg", "photo a");
@@ -48,7 +46,6 @@ class RenameSafety : public ::testing::Test {
     Run({"settings", "set", "ShowRenameOutline", "0"});
   }
   test::CliResult Run(const std::vector<std::string>& args) { return test::RunCli(args, env); }
-  SettingsStore Settings() { return SettingsStore(config.Path() + "/Quorin/Quorin Lorvexandrin"); }
 };
 
 TEST_F(RenameSafety, ANewNameThatIsNotOneFileNameMovesNothing) {
@@ -57,8 +54,11 @@ TEST_F(RenameSafety, ANewNameThatIsNotOneFileNameMovesNothing) {
     std::string type;
   };
   // A mask with a folder separator is refused before anything is renamed.
-  const Case cases[] = {{"sub/%F", "simple"}, {"../%F", "simple"}, {"../../%F", "target-delete"},
-                        {"../%F", "backup"},  {"../%F", "target"}};
+  const Case cases[] = {{"sub/%F", "simple"},
+                        {"../%F", "simple"},
+                        {"../../%F", "target-delete"},
+                        {"../%F", "backup"},
+                        {"../%F", "target"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask + " " + c.type);
     const auto before = FilesUnder(root.Path());
@@ -77,7 +77,7 @@ TEST_F(RenameSafety, ANewNameThatIsNotOneFileNameMovesNothing) {
     EXPECT_NE(r.err.find("2 Files Not Renamed as Listed"), std::string::npos) << r.err;
   }
   // A stored mask is checked the same way.
-  Settings().SetText("RenamingMask", "../%F");
+  settings.SetText("RenamingMask", "../%F");
   const auto before = FilesUnder(root.Path());
   auto r = Run({"rename", src});
   EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -137,12 +137,12 @@ TEST_F(RenameSafety, ChainsOfRenamesAreOrderedSoEveryNameIsFreeWhenTaken) {
   std::filesystem::remove(src + "a.jpg");
   std::filesystem::remove(src + "b.jpg");
   for (int i = 1; i <= 4; ++i) WriteFile(src + std::to_string(i) + ".jpg", "photo " + std::to_string(i));
-  Settings().SetNumber("PictureCounter", 1);  // 1 -> 2, 2 -> 3, 3 -> 4, 4 -> 5
+  settings.SetNumber("PictureCounter", 1);  // 1 -> 2, 2 -> 3, 3 -> 4, 4 -> 5
   auto r = Run({"rename", "--mask", "%C1", src});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(ReadFile(src + std::to_string(i + 1) + ".jpg"), "photo " + std::to_string(i));
   EXPECT_FALSE(PathExists(src + "1.jpg"));
-  EXPECT_EQ(Settings().GetNumber("PictureCounter"), 5u);
+  EXPECT_EQ(settings.GetNumber("PictureCounter"), 5u);
 }
 
 TEST_F(RenameSafety, SuffixedNamesAreCheckedAgain) {
@@ -188,7 +188,7 @@ TEST_F(RenameSafety, ASecondRunOnTheSameFolderIsRefused) {
 }
 
 TEST_F(RenameSafety, AKeywordMaskNeedsAWorkingDatabase) {
-  const std::string db = data.Path() + "/Quorin Lorvexandrin/Lorvexandrin.sq3";
+  const std::string db = DataFolder() + "/Quorin Lorvexandrin/Lorvexandrin.sq3";
   for (const std::string& content : {std::string(), std::string("garbage, not a database")}) {
     WriteFile(db, content);
     auto r = Run({"rename", "--mask", "%K1_%F", src});
@@ -201,7 +201,7 @@ TEST_F(RenameSafety, AKeywordMaskNeedsAWorkingDatabase) {
   auto r = Run({"rename", "--mask", "%K1_%F", src});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(PathExists(src + "Quorin Lorvexandrin_a.jpg")) << r.out;
-  for (const auto& name : FilesUnder(data.Path())) EXPECT_EQ(name.find(".creating-"), std::string::npos) << name;
+  for (const auto& name : FilesUnder(DataFolder())) EXPECT_EQ(name.find(".creating-"), std::string::npos) << name;
 }
 
 TEST_F(RenameSafety, AFifoIsSkippedAndNeverHangsACopy) {

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <string>
 
 #include "photo_factory.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -20,7 +22,7 @@ using test::TempDir;
 
 class WatchProcess {
  public:
-  WatchProcess(const std::string& folder, const std::string& home) {
+  WatchProcess(const std::string& folder, const std::map<std::string, std::string>& env) {
     int out[2], err[2];
     EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
     EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
@@ -30,9 +32,7 @@ class WatchProcess {
       dup2(err[1], 2);
       int null = open("/dev/null", O_RDONLY);
       dup2(null, 0);
-      setenv("HOME", home.c_str(), 1);
-      setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-      setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
       execl(LX_CLI_PATH, LX_CLI_PATH, "watch", folder.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -99,9 +99,11 @@ class WatchProcess {
 };
 
 TEST(CliWatchTest, ListsThenFollowsMatchingChangesUntilInterrupted) {
-  TempDir home, dir, outside;
+  test::RenameListWorld world("lx-cli-watch");
+  const TempDir& dir = world.photos;
+  TempDir outside;
   test::WritePhotoTakenAt(dir.File("first.jpg"), "2021:06:01 10:00:00");
-  WatchProcess watch(dir.Path(), home.Path());
+  WatchProcess watch(dir.Path(), world.CliEnv());
   ASSERT_TRUE(watch.WaitFor("first.jpg\t2021-06-01 10-00-00.jpg", false)) << watch.err;
   ASSERT_TRUE(watch.WaitFor("1 File Found", true)) << watch.err;
 
@@ -118,8 +120,8 @@ TEST(CliWatchTest, ListsThenFollowsMatchingChangesUntilInterrupted) {
 }
 
 TEST(CliWatchTest, RefusesAMissingFolder) {
-  TempDir home;
-  WatchProcess watch(home.Path() + "/missing", home.Path());
+  test::RenameListWorld world("lx-cli-watch");
+  WatchProcess watch(world.home.Path() + "/missing", world.CliEnv());
   EXPECT_EQ(watch.Wait(), 1);
   EXPECT_NE(watch.err.find("Not Found"), std::string::npos);
 }

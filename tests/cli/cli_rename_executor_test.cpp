@@ -7,7 +7,7 @@
 #include "platform/file_ops.h"
 #include "platform/paths.h"
 #include "platform/times.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -17,32 +17,28 @@ using test::Lines;
 using test::TempDir;
 using test::WritePhotoTakenAt;
 
-class CliRename : public ::testing::Test {
+class CliRename : public ::testing::Test, protected test::RenameListWorld {
  protected:
-  TempDir config{"lx-cli-rename"};
-  TempDir data{"lx-cli-rename-data"};
-  TempDir photos{"lx-cli-rename-photos"};
   std::string src = photos.Slash();
-  std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", config.Path()}, {"XDG_DATA_HOME", data.Path()}};
+  std::map<std::string, std::string> env = CliEnv();
 
   void SetUp() override {
-    WritePhotoTakenAt(src + "a.jpg", "2021:07:04 10:00:00");
-    WritePhotoTakenAt(src + "b.jpg", "2021:07:05 11:00:00");
-    WritePhotoTakenAt(src + "c.jpg", "2021:07:06 12:00:00");
+    AddPhoto("a.jpg", "2021:07:04 10:00:00");
+    AddPhoto("b.jpg", "2021:07:05 11:00:00");
+    AddPhoto("c.jpg", "2021:07:06 12:00:00");
     Run({"settings", "set", "ShowRenameOutline", "0"});
   }
   test::CliResult Run(const std::vector<std::string>& args) { return test::RunCli(args, env); }
-  SettingsStore Settings() { return SettingsStore(config.Path() + "/Quorin/Quorin Lorvexandrin"); }
 };
 
 TEST_F(CliRename, RenamesTheSelectedRowsAndPrintsTheList) {
-  Settings().SetNumber("PictureCounter", 41);
+  settings.SetNumber("PictureCounter", 41);
   auto r = Run({"rename", "--mask", "P%C3", "--select", "2,0", src});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(PathExists(src + "P042.jpg"));
   EXPECT_TRUE(PathExists(src + "b.jpg"));
   EXPECT_TRUE(PathExists(src + "P043.jpg"));
-  EXPECT_EQ(Settings().GetNumber("PictureCounter"), 43u);
+  EXPECT_EQ(settings.GetNumber("PictureCounter"), 43u);
   auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].substr(0, lines[0].find('\t')), "P042.jpg");
@@ -120,7 +116,7 @@ TEST_F(CliRename, HistoryUndoAndRecoverTakeARunBackOnce) {
   EXPECT_NE(r.err.find("was Already Undone ... Nothing Done"), std::string::npos) << r.err;
   EXPECT_NE(Run({"history"}).out.find("\tundone\n"), std::string::npos);
   // The counter is not set back: the next run goes on from 4.
-  EXPECT_EQ(Settings().GetNumber("PictureCounter"), 3u);
+  EXPECT_EQ(settings.GetNumber("PictureCounter"), 3u);
 
   // A file renamed since by someone else is left alone: exit 3, the others come back.
   ASSERT_EQ(Run({"rename", "--mask", "Q%C3", src}).exitCode, 0);

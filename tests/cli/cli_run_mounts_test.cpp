@@ -11,11 +11,11 @@
 
 #include "cli_runner.h"
 #include "photo_factory.h"
-#include "scratch_mount.h"
 #include "platform/file_ops.h"
 #include "platform/text.h"
 #include "platform/times.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
+#include "scratch_mount.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -35,14 +35,10 @@ int CountBefore(const std::string& log, const std::string& text) {
   return -1;
 }
 
-class RunOnMounts : public ::testing::Test {
+class RunOnMounts : public ::testing::Test, protected test::RenameListWorld {
  protected:
-  TempDir config{"lx-mounts-config"};
-  TempDir data{"lx-mounts-data"};
-  std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", config.Path()}, {"XDG_DATA_HOME", data.Path()}};
-  void SetUp() override {
-    SettingsStore(config.Path() + "/Quorin/Quorin Lorvexandrin").SetNumber("ShowRenameOutline", 0);
-  }
+  std::map<std::string, std::string> env = CliEnv();
+  void SetUp() override { settings.SetNumber("ShowRenameOutline", 0); }
 };
 
 // ext4 keeps times from 13 December 1901 to 10 May 2446 and silently stores
@@ -60,9 +56,10 @@ TEST_F(RunOnMounts, AModificationTimeTheFileSystemCannotStoreIsReportedAsSet) {
     const std::string path = folder + year + ".jpg";
     FileTimes times;
     ASSERT_EQ(ReadFileTimes(path, times), 0);
-    const std::string line = StrFormat("Update Modification Time of File '%s' as %s Instead of 01-06-%s 12-00-00: its "
-                                       "File System Cannot Store 01-06-%s 12-00-00 ...",
-                                       path.c_str(), FormatDateText(times.modification).c_str(), year, year);
+    const std::string line = StrFormat(
+        "Update Modification Time of File '%s' as %s Instead of 01-06-%s 12-00-00: its "
+        "File System Cannot Store 01-06-%s 12-00-00 ...",
+        path.c_str(), FormatDateText(times.modification).c_str(), year, year);
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
   }
   EXPECT_NE(r.err.find("Update Modification Time of File '" + folder + "2021.jpg' as 01-06-2021 12-00-00\n"),

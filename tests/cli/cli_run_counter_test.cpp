@@ -12,7 +12,7 @@
 #include "cli_runner.h"
 #include "platform/file_ops.h"
 #include "platform/text.h"
-#include "storage/settings_store.h"
+#include "rename_list_world.h"
 #include "temp_dir.h"
 
 namespace lx {
@@ -43,13 +43,10 @@ int WaitExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-class RunCounter : public ::testing::Test {
+class RunCounter : public ::testing::Test, protected test::RenameListWorld {
  protected:
-  TempDir config{"lx-counter-config"};
-  TempDir data{"lx-counter-data"};
-  std::map<std::string, std::string> env{{"XDG_CONFIG_HOME", config.Path()}, {"XDG_DATA_HOME", data.Path()}};
-  SettingsStore Settings() { return SettingsStore(config.Path() + "/Quorin/Quorin Lorvexandrin"); }
-  void SetUp() override { Settings().SetNumber("ShowRenameOutline", 0); }
+  std::map<std::string, std::string> env = CliEnv();
+  void SetUp() override { settings.SetNumber("ShowRenameOutline", 0); }
 };
 
 TEST_F(RunCounter, TwoRunsAtOnceInTwoFoldersNeverShareANumber) {
@@ -79,7 +76,7 @@ TEST_F(RunCounter, TwoRunsAtOnceInTwoFoldersNeverShareANumber) {
   EXPECT_EQ(named, 2 * kFiles);
   EXPECT_EQ(numbers.size(), static_cast<size_t>(2 * kFiles));
   EXPECT_EQ(*numbers.rbegin(), StrFormat("%07d", 2 * kFiles));
-  EXPECT_EQ(Settings().GetNumber("PictureCounter"), static_cast<std::uint32_t>(2 * kFiles));
+  EXPECT_EQ(settings.GetNumber("PictureCounter"), static_cast<std::uint32_t>(2 * kFiles));
 }
 
 TEST_F(RunCounter, TheLastNumberIsGivenOnceThenRefused) {
@@ -100,14 +97,14 @@ TEST_F(RunCounter, TheLastNumberIsGivenOnceThenRefused) {
       << refused.err;
   EXPECT_TRUE(PathExists(photos.File("a.jpg")));
   EXPECT_TRUE(PathExists(photos.File("b.jpg")));
-  EXPECT_EQ(Settings().GetNumber("PictureCounter"), 2147483646u);
+  EXPECT_EQ(settings.GetNumber("PictureCounter"), 2147483646u);
 
   // One file takes the last number (b.jpg is out of the filter meanwhile); the next run gets none.
   std::filesystem::rename(photos.File("b.jpg"), photos.File("b.txt"));
   auto last = test::RunCli({"rename", "--mask", "P%C", photos.Path()}, env);
   EXPECT_EQ(last.exitCode, 0) << last.err;
   EXPECT_TRUE(PathExists(photos.File("P2147483647.jpg")));
-  EXPECT_EQ(Settings().GetNumber("PictureCounter"), 2147483647u);
+  EXPECT_EQ(settings.GetNumber("PictureCounter"), 2147483647u);
   std::filesystem::rename(photos.File("b.txt"), photos.File("b.jpg"));
   auto after = test::RunCli({"rename", "--mask", "P%C", photos.Path()}, env);
   EXPECT_EQ(after.exitCode, 1);
