@@ -339,6 +339,8 @@ int TransformRotateFlipType(TransformCode code) {
   return (code >= 0 && code < 16) ? kTypes[code] : 0;
 }
 
+TransformCode DisplayedRotation(TransformCode code) { return (code == 4 || code == 8 || code == 12) ? code : 0; }
+
 const char* TransformCodeText(TransformCode code) {
   static const char* const kTexts[16] = {
       "No Rotation Performed",

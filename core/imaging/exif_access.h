@@ -90,6 +90,10 @@ TransformCode ExifOrientationToTransform(int orientation);
 // A further rotation by quarterTurns clockwise quarter turns.
 TransformCode RotateTransform(TransformCode code, int quarterTurns);
 
+// The part of an Exif transform that a picture display applies: a quarter,
+// half or three-quarter turn alone; a code with a flip, or outside 0..15, gives 0.
+TransformCode DisplayedRotation(TransformCode code);
+
 // The GDI+ RotateFlipType number of a code (0 RotateNoneFlipNone .. 7
 // Rotate270FlipX); any value outside 0..15 gives 0.
 int TransformRotateFlipType(TransformCode code);

@@ -2,28 +2,30 @@
 
 #include <QAction>
 
-#include "common/icons.h"
-
 namespace lx::gui {
 
-QAction* CommandTable::Add(const CommandSpec& spec) {
-  const QString text = QString::fromUtf8(spec.text);
+QAction* CommandActions::Make(int key, size_t index, const QString& text, const CommandLook& look, bool checkable,
+                              const QKeySequence& shortcut, const QString& tip, const QString& tipTitle) {
   auto* action = new QAction(text, owner_);
-  action->setData(spec.id);
-  action->setCheckable(spec.checkable);
-  if (spec.bundledIcon) action->setIcon(CommandIcon(spec.themeIcon, spec.bundledIcon));
-  const int id = spec.id;
-  QObject::connect(action, &QAction::triggered, owner_, [this, id] { run_(id); });
-  actions_.insert(id, action);
+  action->setData(key);
+  action->setCheckable(checkable);
+  action->setIcon(LookIcon(look));
+  // A button shows the text as it is ("&&" stays a plain "&").
+  action->setIconText(text);
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  if (!tip.isEmpty()) {
+    QString title = tipTitle;
+    if (title.isEmpty()) title = QString(text).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    action->setToolTip(ToolTipHtml(title, tip));
+  }
+  QObject::connect(action, &QAction::triggered, owner_, [this, index] { RunRow(index); });
   return action;
 }
 
-void CommandTable::AddAll(std::initializer_list<CommandSpec> specs) {
-  for (const CommandSpec& spec : specs) Add(spec);
-}
-
-void CommandTable::SetTip(int id, const QString& title, const QString& description) {
-  if (QAction* action = Get(id)) action->setToolTip(ToolTipHtml(title, description));
+void CommandActions::Apply(QAction* action, const std::function<bool()>& enabled,
+                           const std::function<bool()>& checked) {
+  action->setEnabled(enabled ? enabled() : true);
+  if (checked) action->setChecked(checked());
 }
 
 QString ToolTipHtml(const QString& title, const QString& description) {

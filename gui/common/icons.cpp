@@ -50,4 +50,10 @@ QIcon GlyphIcon(const char* themeName, const QColor& color, const QString& glyph
   return icon;
 }
 
+QIcon LookIcon(const CommandLook& look) {
+  if (look.bundled) return CommandIcon(look.theme, look.bundled);
+  if (look.colour.isValid()) return GlyphIcon(look.theme, look.colour, QString::fromUtf8(look.glyph ? look.glyph : ""));
+  return {};
+}
+
 }  // namespace lx::gui

@@ -13,8 +13,8 @@
 #include "base/log.h"
 #include "common/image_clipboard.h"
 #include "common/metadata_grid.h"
-#include "imaging/exif_details.h"
 #include "imaging/date_taken_details.h"
+#include "imaging/exif_details.h"
 #include "rename_view/picture_box.h"
 
 namespace lx::gui {
@@ -68,13 +68,40 @@ void CSingleFileView::BuildForm() {
 }
 
 void CSingleFileView::BuildCommands() {
+  using C = DetailsCommand;
+  using Row = CommandSpec<DetailsCommand>;
+  const QColor blue(0x2E, 0x6D, 0xB4), grey(0x70, 0x70, 0x70);
+  auto shown = [this] { return picture_->Source() == CPictureBox::SourceFile; };
   commands_.AddAll({
-      {ID_RIBBON_ROTATE_LEFT, "Rotate Left", "object-rotate-left", nullptr, false},
-      {ID_RIBBON_ROTATE_RIGHT, "Rotate Right", "object-rotate-right", "rotate", false},
-      {ID_RIBBON_COPY_CLIPBOARD, "Copy Image to Clipboard", "edit-copy", nullptr, false},
-      {ID_RIBBON_PREVIOUS_PHOTO, "Display Previous Photo", "go-previous", nullptr, false},
-      {ID_RIBBON_NEXT_PHOTO, "Display Next Photo", "go-next", nullptr, false},
-      {ID_RIBBON_CLOSE_DETAILS_VIEW, "Close Details View", "window-close", "close", false},
+      Row(C::RotateLeft, "Rotate Left")
+          .Icon(DrawnLook("object-rotate-left", blue, "↺"))
+          .Runs([this] { RotateLeft(); })
+          .EnabledWhen(shown)
+          .Tip("Turns the picture a quarter turn to the left."),
+      Row(C::RotateRight, "Rotate Right")
+          .Icon(DrawnLook("object-rotate-right", blue, "↻"))
+          .Runs([this] { RotateRight(); })
+          .EnabledWhen(shown)
+          .Tip("Turns the picture a quarter turn to the right."),
+      Row(C::CopyImage, "Copy Image to Clipboard")
+          .Icon(DrawnLook("edit-copy", blue, "C"))
+          .Runs([this] { CopyImage(); })
+          .EnabledWhen([this] { return !file_.empty(); })
+          .Tip("Copies the picture, as stored in the file, and the file itself to the clipboard."),
+      Row(C::PreviousPhoto, "Display Previous Photo")
+          .Icon(DrawnLook("go-previous", blue, "<"))
+          .Runs([this] { PreviousPhoto(); })
+          .EnabledWhen([this] { return canStep && canStep(-1); })
+          .Tip("Shows the details of the previous photo of the list (Left or Page Up)."),
+      Row(C::NextPhoto, "Display Next Photo")
+          .Icon(DrawnLook("go-next", blue, ">"))
+          .Runs([this] { NextPhoto(); })
+          .EnabledWhen([this] { return canStep && canStep(+1); })
+          .Tip("Shows the details of the next photo of the list (Right or Page Down)."),
+      Row(C::Close, "Close Details View")
+          .Icon(DrawnLook("window-close", grey, "×"))
+          .Runs([this] { emit CloseRequested(); })
+          .Tip("Returns to the list of files to rename (Escape)."),
   });
   UpdateCommandStates();
 }
@@ -141,41 +168,9 @@ void CSingleFileView::StepPhoto(int delta) {
   UpdateCommandStates();
 }
 
-void CSingleFileView::RunCommand(int id) {
-  switch (id) {
-    case ID_RIBBON_ROTATE_LEFT:
-      RotateLeft();
-      break;
-    case ID_RIBBON_ROTATE_RIGHT:
-      RotateRight();
-      break;
-    case ID_RIBBON_COPY_CLIPBOARD:
-      CopyImage();
-      break;
-    case ID_RIBBON_PREVIOUS_PHOTO:
-      PreviousPhoto();
-      break;
-    case ID_RIBBON_NEXT_PHOTO:
-      NextPhoto();
-      break;
-    case ID_RIBBON_CLOSE_DETAILS_VIEW:
-      emit CloseRequested();
-      break;
-    default:
-      break;
-  }
-  UpdateCommandStates();
-}
-
 void CSingleFileView::UpdateCommandStates() {
   if (commands_.IsEmpty()) return;
-  const bool shown = picture_->Source() == CPictureBox::SourceFile;
-  commands_.Get(ID_RIBBON_ROTATE_LEFT)->setEnabled(shown);
-  commands_.Get(ID_RIBBON_ROTATE_RIGHT)->setEnabled(shown);
-  commands_.Get(ID_RIBBON_COPY_CLIPBOARD)->setEnabled(!file_.empty());
-  commands_.Get(ID_RIBBON_PREVIOUS_PHOTO)->setEnabled(canStep && canStep(-1));
-  commands_.Get(ID_RIBBON_NEXT_PHOTO)->setEnabled(canStep && canStep(+1));
-  commands_.Get(ID_RIBBON_CLOSE_DETAILS_VIEW)->setEnabled(true);
+  commands_.Refresh();
   emit CommandStatesChanged();
 }
 

@@ -19,15 +19,9 @@ namespace lx::gui {
 class CPictureBox;
 class CMetaDataGrid;
 
-// Command ids of the details view ("Photo Details" ribbon category).
-enum DetailsViewCommand : int {
-  ID_RIBBON_ROTATE_LEFT = 32860,
-  ID_RIBBON_ROTATE_RIGHT = 32861,
-  ID_RIBBON_COPY_CLIPBOARD = 32862,
-  ID_RIBBON_PREVIOUS_PHOTO = 32863,
-  ID_RIBBON_NEXT_PHOTO = 32864,
-  ID_RIBBON_CLOSE_DETAILS_VIEW = 32865,
-};
+// The details view's commands ("Photo Details" ribbon category); their rows
+// are made in BuildCommands.
+enum class DetailsCommand { RotateLeft, RotateRight, CopyImage, PreviousPhoto, NextPhoto, Close };
 
 class CSingleFileView : public QWidget {
   Q_OBJECT
@@ -44,8 +38,9 @@ class CSingleFileView : public QWidget {
   // Shows the picture again from its stored orientation with the option's command.
   void ReshowPicture();
 
-  QAction* Command(int id) const { return commands_.Get(id); }
-  void RunCommand(int id);
+  QAction* Command(DetailsCommand id) const { return commands_.Get(id); }
+  const CommandTable<DetailsCommand>& Commands() const { return commands_; }
+  void RunCommand(DetailsCommand id) { commands_.Run(id); }
   void UpdateCommandStates();
 
   void RotateLeft();
@@ -91,7 +86,7 @@ class CSingleFileView : public QWidget {
   QLineEdit* filePath_ = nullptr;
   CPictureBox* picture_ = nullptr;
   CMetaDataGrid* grid_ = nullptr;
-  CommandTable commands_{this, [this](int id) { RunCommand(id); }};
+  CommandTable<DetailsCommand> commands_{this, [this] { UpdateCommandStates(); }};
 };
 
 }  // namespace lx::gui

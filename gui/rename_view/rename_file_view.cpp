@@ -23,6 +23,7 @@
 #include "base/version.h"
 #include "common/colour_palette.h"
 #include "common/colours.h"
+#include "common/icons.h"
 #include "common/image_clipboard.h"
 #include "common/modal_hook.h"
 #include "devices/portable_device_backend.h"
@@ -43,6 +44,7 @@
 #include "platform/text.h"
 #include "rename/list/delete_files.h"
 #include "rename/device/device_list_run.h"
+#include "rename/device/device_preview_copy.h"
 #include "rename/list/photo_navigation.h"
 #include "rename/run/rename_path.h"
 #include "rename/options/rename_settings.h"
@@ -65,8 +67,6 @@ namespace {
 constexpr NumberSetting kColorSettings[5] = {setting::kListedFileColor, setting::kRenamedFileColor,
                                              setting::kSelectedTimeColor, setting::kDuplicateRootColor,
                                              setting::kDuplicateColor};
-constexpr int kColorCommands[5] = {ID_RIBBON_LISTED_COLOUR, ID_RIBBON_RENAMED_COLOUR, ID_RIBBON_TIME_COLOUR,
-                                   ID_RIBBON_DUPL_ROOT_COLOUR, ID_RIBBON_DUPLICATE_COLOUR};
 constexpr std::uint32_t kDefaultColors[5] = {kDefaultListedFileColor, kDefaultRenamedFileColor,
                                              kDefaultSelectedTimeColor, kDefaultDuplicateRootColor,
                                              kDefaultDuplicateColor};
@@ -89,8 +89,15 @@ std::uint32_t& ColorSlot(ListColors& colors, int which) {
 }  // namespace
 
 CRenameFileView::CRenameFileView(CLorvexandrinEngine& engine, CSQLite& sqlite, Prompts& prompts,
-                                 CDockablePreview* preview, QWidget* parent)
-    : QWidget(parent), engine_(engine), sqlite_(sqlite), prompts_(prompts), keywords_(sqlite), preview_(preview) {
+                                 CDockablePreview* preview, RenameViewHost* host, QWidget* parent)
+    : QWidget(parent),
+      engine_(engine),
+      sqlite_(sqlite),
+      prompts_(prompts),
+      host_(host),
+      deviceCopy_(std::make_unique<DevicePreviewCopy>()),
+      keywords_(sqlite),
+      preview_(preview) {
   if (preview_) preview_->prompts = &prompts_;
   runPrompts_ = std::make_unique<ReadPrompts>(prompts_);
   runPrompts_->beforeQuestion = [this] { BeforeQuestion(); };
@@ -127,6 +134,12 @@ CRenameFileView::CRenameFileView(CLorvexandrinEngine& engine, CSQLite& sqlite, P
 }
 
 CDockablePreview* CRenameFileView::Preview() const { return preview_.data(); }
+
+bool CRenameFileView::AutoRotate() const { return host_ ? host_->AutoRotate() : true; }
+
+std::string CRenameFileView::PrepareDevicePreview(int row) {
+  return deviceCopy_->Make(*model_, DefaultPortableDeviceBackend(), row);
+}
 CImgReadProgressDlg* CRenameFileView::ProgressDialog() const { return progress_.data(); }
 
 CRenameFileView::~CRenameFileView() {
@@ -227,7 +240,7 @@ void CRenameFileView::BuildForm() {
     if (current.isValid()) OnCurrentRowChanged(current.row());
   });
   connect(list_, &CRenameFileListCtrl::RowActivated, this, [this](int row) {
-    if (row != CurrentRow) PreviewRow(row);
+    if (row != currentRow_) PreviewRow(row);
     ViewDetails();
   });
   connect(list_, &CRenameFileListCtrl::ContextMenuAt, this, &CRenameFileView::ShowContextMenu);
@@ -247,193 +260,183 @@ void CRenameFileView::ListTypedSource() {
 }
 
 void CRenameFileView::BuildCommands() {
+  using C = RenameCommand;
+  using Row = CommandSpec<RenameCommand>;
+  const QColor blue(0x2E, 0x6D, 0xB4), green(0x3A, 0x8F, 0x3A), grey(0x70, 0x70, 0x70), orange(0xC8, 0x6E, 0x1E);
+  auto hasFiles = [this] { return model_->FileCount() > 0 && model_->RowCount() > 0; };
+  auto hasSelection = [this] { return !model_->SelectedRows().empty(); };
+  auto folder = [this] { return engine_.sourceKind == SourceKind::Folder; };
+  auto renameType = [this, folder, orange](C id, int type, const char* text, const char* glyph, const char* tip) {
+    return Row(id, text)
+        .Icon(DrawnLook(nullptr, orange, glyph))
+        .Runs([this, type] { ChooseRenameTypeCommand(type); })
+        .EnabledWhen(folder)
+        .CheckedWhen([this, type] { return engine_.renameType == type; })
+        .Tip(tip);
+  };
+  auto thumbnails = [this, grey](C id, int mode, const char* text, const char* glyph, const char* tip) {
+    return Row(id, text)
+        .Icon(DrawnLook(nullptr, grey, glyph))
+        .Runs([this, mode] { SetThumbNailMode(mode); })
+        .CheckedWhen([this, mode] { return ThumbNailMode() == mode; })
+        .Tip(tip);
+  };
+  // The swatch of a colour command follows the colour (SetListColor).
+  auto colour = [this](int which, const char* text, const char* tip) {
+    return Row(kColourCommands[which], text)
+        .Icon(DrawnLook(nullptr, ListColor(which), ""))
+        .Runs([this, which] { ChooseColor(which); })
+        .Tip(tip);
+  };
+  auto fileTime = [this, green](int mode, const char* glyph, const char* tip) {
+    return Row(kFileTimeCommands[mode], kFileTimeModeTexts[mode])
+        .Icon(DrawnLook(nullptr, green, glyph))
+        .Runs([this, mode] { ChooseFileTimeChange(engine_, *model_, mode, true); })
+        // Linux cannot set a file's creation time alone.
+        .EnabledWhen([mode] { return mode != kFileTimeCreationOnly; })
+        .CheckedWhen([this, mode] { return CurrentFileTimeChange(engine_, *model_) == mode; })
+        .Tip(tip);
+  };
   commands_.AddAll({
-      {ID_RIBBON_APPLY_MASK, "Apply Renaming Mask", nullptr, nullptr, false},
-      {ID_RIBBON_RENAME_SELECTED, "Rename Selected Files", nullptr, nullptr, false},
-      {ID_RIBBON_RENAME_ALL, "Rename All Files", nullptr, nullptr, false},
-      {ID_RIBBON_SIMPLE_RENAME, "Simple Rename", nullptr, nullptr, true},
-      {ID_RIBBON_BACKUP_RENAME, "Backup Rename", nullptr, nullptr, true},
-      {ID_RIBBON_TARGET_RENAME, "Target Rename", nullptr, nullptr, true},
-      {ID_RIBBON_RENAME_DELETE, "Rename && Del", nullptr, nullptr, true},
-      {ID_RIBBON_BROWSE, "Browse Backup or Target Dir", nullptr, nullptr, false},
-      {ID_THUMBNAIL_NONE, "No ThumbNail (Very Fast Display)", nullptr, nullptr, true},
-      {ID_THUMBNAIL_RAW, "Raw ThumbNail (Fast Display)", nullptr, nullptr, true},
-      {ID_THUMBNAIL_HIGHRES, "High Res. ThumbNail (Slow Display)", nullptr, nullptr, true},
-      {ID_RIBBON_LISTED_COLOUR, "Listed Files Colour", nullptr, nullptr, false},
-      {ID_RIBBON_RENAMED_COLOUR, "Renamed Files Colour", nullptr, nullptr, false},
-      {ID_RIBBON_TIME_COLOUR, "Selected Time Colour", nullptr, nullptr, false},
-      {ID_RIBBON_DUPL_ROOT_COLOUR, "Duplicate Root Colour", nullptr, nullptr, false},
-      {ID_RIBBON_DUPLICATE_COLOUR, "Duplicate Colour", nullptr, nullptr, false},
-      {ID_RIBBON_RESET_COLOURS, "Reset Default Colours", nullptr, nullptr, false},
-      {ID_RIBBON_SETTINGS, "Rename Settings", nullptr, nullptr, false},
-      {ID_RIBBON_EDIT_FILTER, "Edit Selection Filter", nullptr, nullptr, false},
-      {ID_DUPLICATE_HANDLING, "Duplicate Files Handling", nullptr, nullptr, false},
-      {ID_ADD_TO_DUPLICATE_FILE, "Add Suffix to Duplicate Names", nullptr, nullptr, true},
-      {ID_ADD_TO_ALL_FILE, "Add Suffix Also to Original", nullptr, nullptr, true},
-      {ID_INCLUDE_SUB_FOLDERS, "Include Sub-Folders", nullptr, nullptr, true},
-      {ID_UPDATE_FILETIME, "Update FileTime on Exif Time", nullptr, nullptr, false},
-      {ID_FILETIME_UNCHANGED, kFileTimeModeTexts[0], nullptr, nullptr, true},
-      {ID_FILETIME_UNCHANGED + 1, kFileTimeModeTexts[1], nullptr, nullptr, true},
-      {ID_FILETIME_UNCHANGED + 2, kFileTimeModeTexts[2], nullptr, nullptr, true},
-      {ID_FILETIME_UNCHANGED + 3, kFileTimeModeTexts[3], nullptr, nullptr, true},
-      {ID_RIBBON_THUMBNAIL_DISPLAY, "ThumbNail Display", nullptr, nullptr, false},
-      {ID_RIBBON_RENAME_PREVIOUS_PHOTO, "Display Previous Photo", nullptr, nullptr, false},
-      {ID_RIBBON_RENAME_NEXT_PHOTO, "Display Next Photo", nullptr, nullptr, false},
-      {ID_VIEW_DETAIL, "View Image Details", nullptr, nullptr, false},
-      {ID_COPY_CLIPBOARD, "Copy to Clipboard", nullptr, nullptr, false},
-      {ID_RIBBON_EDIT_MASK, "Edit Renaming Mask", nullptr, nullptr, false},
-      {ID_RIBBON_EDIT_MASK_FILE, "Edit Mask List", nullptr, nullptr, false},
-      {ID_RIBBON_EDIT_KEYWORD, "Edit Keywords", nullptr, nullptr, false},
-      {ID_RIBBON_EDIT_COUNTER, "Edit Counter", nullptr, nullptr, false},
-      {ID_RIBBON_UNDO_LAST_RENAME, "Undo Last Rename", nullptr, nullptr, false},
+      Row(C::ApplyMask, "Apply Renaming Mask")
+          .Icon(DrawnLook("view-refresh", blue, "M"))
+          .Runs([this] { ApplyMask(); })
+          .EnabledWhen(hasFiles)
+          .Tip("Computes the new names of the listed files with the renaming mask."),
+      Row(C::RenameSelected, "Rename Selected Files")
+          .Icon(DrawnLook("edit-rename", green, "S"))
+          .Runs([this] { RenameSelected(); })
+          .EnabledWhen(hasSelection)
+          .Tip("Renames the selected files with the renaming mask."),
+      Row(C::RenameAll, "Rename All Files")
+          .Icon(DrawnLook("document-save-all", green, "A"))
+          .Runs([this] { RenameAll(); })
+          .EnabledWhen(hasFiles)
+          .Tip("Renames every listed file with the renaming mask."),
+      renameType(C::SimpleRename, SimpleRename, "Simple Rename", "1", "Files are renamed in their own folder."),
+      renameType(C::BackupRename, BackupRename, "Backup Rename", "2",
+                 "A copy of each file is kept in a backup folder before it is renamed."),
+      renameType(C::TargetRename, TargetRename, "Target Rename", "3",
+                 "Renamed copies are written to a target folder; the originals stay."),
+      renameType(C::RenameAndDelete, TargetRenameDelete, "Rename && Del", "4",
+                 "Renamed copies are written to a target folder, then the originals are deleted."),
+      Row(C::BrowseRenamePath, "Browse Backup or Target Dir")
+          .Icon(DrawnLook("folder-open", orange, "…"))
+          .Runs([this] { BrowseRenamePath(); })
+          .EnabledWhen(folder)
+          .Tip("Chooses the backup or target folder of the renaming type."),
+      thumbnails(C::ThumbnailNone, ThumbnailNone, "No ThumbNail (Very Fast Display)", "0",
+                 "Lists the files without thumbnails: the fastest listing."),
+      thumbnails(C::ThumbnailRaw, ThumbnailRaw, "Raw ThumbNail (Fast Display)", "R",
+                 "Shows the thumbnail stored in each photo, as stored."),
+      thumbnails(C::ThumbnailHighRes, ThumbnailHighRes, "High Res. ThumbNail (Slow Display)", "H",
+                 "Shows a thumbnail made from the photo itself, turned upright."),
+      Row(C::ThumbnailDisplay, "ThumbNail Display")
+          .Icon(DrawnLook("view-preview", grey, "T"))
+          .Runs([this] { ChooseThumbNailMode(); })
+          .Tip("Chooses whether the list shows thumbnails: none is fastest, the stored ones are quick, full ones are "
+               "slow."),
+      colour(kColorListed, "Listed Files Colour",
+             "Colour of the listed files. The arrow opens a palette; the colour is kept."),
+      colour(kColorRenamed, "Renamed Files Colour", "Colour of the names of renamed files."),
+      colour(kColorSelectedTime, "Selected Time Colour", "Colour of the date and time the new name was taken from."),
+      colour(kColorDuplicateRoot, "Duplicate Root Colour",
+             "Colour of the first of several files that would get the same name."),
+      colour(kColorDuplicate, "Duplicate Colour", "Colour of the files that get a suffix because their name is taken."),
+      Row(C::ResetColours, "Reset Default Colours")
+          .Icon(DrawnLook(nullptr, grey, "↺"))
+          .Runs([this] { ResetColors(); })
+          .Tip("Sets the five list colours back to their defaults."),
+      Row(C::Settings, "Rename Settings")
+          .Icon(DrawnLook("preferences-system", blue, "⚙"))
+          .Runs([this] { EditSettings(); })
+          .Tip("Opens every renaming option in one dialog: the selection filter, duplicate names, the renaming type "
+               "and the display."),
+      Row(C::EditFilter, "Edit Selection Filter")
+          .Icon(DrawnLook("view-filter", blue, "*"))
+          .Runs([this] { EditSelectionFilter(); })
+          .Tip("Chooses which files of the folder are listed, for instance *.jpg; *.cr2. Ready filters cover photos, "
+               "RAW files and videos."),
+      Row(C::DuplicateHandling, "Duplicate Files Handling")
+          .Icon(DrawnLook(nullptr, orange, "D"))
+          .Runs([this] { EditDuplicateHandling(); })
+          .Tip("When several files would get the same new name, a numbered suffix keeps them apart. Choose its form "
+               "here."),
+      Row(C::SuffixDuplicatesOnly, "Add Suffix to Duplicate Names")
+          .Icon(DrawnLook(nullptr, orange, "+"))
+          .Runs([this] { ToggleDuplicateSuffixMode(); })
+          .CheckedWhen([this] { return !model_->SuffixIncludesRoot(); })
+          .Tip("The first file of a group of equal names keeps its name; the others get a suffix."),
+      Row(C::SuffixAlsoOriginal, "Add Suffix Also to Original")
+          .Icon(DrawnLook(nullptr, orange, "++"))
+          .Runs([this] { ToggleDuplicateSuffixMode(); })
+          .CheckedWhen([this] { return model_->SuffixIncludesRoot(); })
+          .Tip("Every file of a group of equal names gets a suffix, the first one included."),
+      Row(C::IncludeSubFolders, "Include Sub-Folders")
+          .Icon(DrawnLook("folder", blue, "S"))
+          .Runs([this] { ToggleSubFolders(); })
+          .EnabledWhen(folder)
+          .CheckedWhen([this] { return engine_.includeSubFolders; })
+          .Tip("Lists the files of the sub-folders too, folder by folder; each file is renamed in its own folder."),
+      Row(C::UpdateFileTime, "Update FileTime on Exif Time")
+          .Icon(DrawnLook("appointment-new", green, "T"))
+          .Runs([this] { ChooseFileTimeMode(); })
+          .Tip("Chooses which file times a rename sets to the time the photo was taken, for as long as the program "
+               "runs."),
+      fileTime(0, "0", "Renamed files keep their file times."),
+      fileTime(kFileTimeCreationOnly, "C", kCreationTimeNotSettable),
+      fileTime(2, "M", "Renamed files get the time the photo was taken as their modification time."),
+      fileTime(3, "A", "Renamed files get the time the photo was taken as their creation and modification times."),
+      Row(C::PreviousPhoto, "Display Previous Photo")
+          .Icon(DrawnLook("go-previous", blue, "<"))
+          .Runs([this] { PreviousPhoto(); })
+          .EnabledWhen(hasFiles)
+          .Tip("Selects and previews the previous photo of the list."),
+      Row(C::NextPhoto, "Display Next Photo")
+          .Icon(DrawnLook("go-next", blue, ">"))
+          .Runs([this] { NextPhoto(); })
+          .EnabledWhen(hasFiles)
+          .Tip("Selects and previews the next photo of the list."),
+      Row(C::ViewDetails, "View Image Details")
+          .Icon(DrawnLook("document-properties", blue, "i"))
+          .Runs([this] { ViewDetails(); })
+          .EnabledWhen(hasSelection)
+          .Tip("Shows the Exif and IPTC details of the selected photo."),
+      Row(C::CopyToClipboard, "Copy to Clipboard")
+          .Icon(DrawnLook("edit-copy", blue, "C"))
+          .Runs([this] { CopyToClipboard(); })
+          .EnabledWhen(hasSelection)
+          .Tip("Copies the selected photo to the clipboard."),
+      Row(C::UndoLastRename, "Undo Last Rename")
+          .Icon(DrawnLook("edit-undo", green, "↶"))
+          .Runs([this] { UndoLastRename(); })
+          .EnabledWhen([this, folder] { return folder() && undoable_ && !running_; })
+          .Tip("Takes back the last rename of this folder: the files get their old names back and the copies it "
+               "made are removed. The picture counter is not set back."),
+      Row(C::EditMask, "Edit Renaming Mask")
+          .Icon(DrawnLook("document-edit", blue, "%"))
+          .Runs([this] { EditMask(); })
+          .Tip("Edit the Current Renaming Mask (as shown in the Edit Box of the CombBox 'File Renaming Mask'). The "
+               "edited mask can be added to the database for further use."),
+      Row(C::EditMaskList, "Edit Mask List")
+          .Icon(DrawnLook("view-list-text", blue, "L"))
+          .Runs([this] { EditMaskList(); })
+          .Tip("Edits, deletes and orders the renaming masks stored in the database."),
+      Row(C::EditKeywords, "Edit Keywords")
+          .Icon(DrawnLook(nullptr, green, "K"))
+          .Runs([this] { EditKeywords(); })
+          .Tip("Adds, modifies and deletes the keywords that masks take from the database."),
+      Row(C::EditCounter, "Edit Counter")
+          .Icon(DrawnLook(nullptr, grey, "#"))
+          .Runs([this] { EditCounter(); })
+          .Tip("Sets the picture counter the next renamed picture goes on from."),
   });
-  UpdateCommandStates();
-}
-
-void CRenameFileView::RunCommand(int id) {
-  switch (id) {
-    case ID_RIBBON_APPLY_MASK:
-      ApplyMask();
-      break;
-    case ID_RIBBON_RENAME_SELECTED:
-      RenameSelected();
-      break;
-    case ID_RIBBON_RENAME_ALL:
-      RenameAll();
-      break;
-    case ID_RIBBON_SIMPLE_RENAME:
-      ChooseRenameTypeCommand(SimpleRename);
-      break;
-    case ID_RIBBON_BACKUP_RENAME:
-      ChooseRenameTypeCommand(BackupRename);
-      break;
-    case ID_RIBBON_TARGET_RENAME:
-      ChooseRenameTypeCommand(TargetRename);
-      break;
-    case ID_RIBBON_RENAME_DELETE:
-      ChooseRenameTypeCommand(TargetRenameDelete);
-      break;
-    case ID_RIBBON_BROWSE:
-      BrowseRenamePath();
-      break;
-    case ID_THUMBNAIL_NONE:
-      SetThumbNailMode(ThumbnailNone);
-      break;
-    case ID_THUMBNAIL_RAW:
-      SetThumbNailMode(ThumbnailRaw);
-      break;
-    case ID_THUMBNAIL_HIGHRES:
-      SetThumbNailMode(ThumbnailHighRes);
-      break;
-    case ID_RIBBON_LISTED_COLOUR:
-      ChooseColor(kColorListed);
-      break;
-    case ID_RIBBON_RENAMED_COLOUR:
-      ChooseColor(kColorRenamed);
-      break;
-    case ID_RIBBON_TIME_COLOUR:
-      ChooseColor(kColorSelectedTime);
-      break;
-    case ID_RIBBON_DUPL_ROOT_COLOUR:
-      ChooseColor(kColorDuplicateRoot);
-      break;
-    case ID_RIBBON_DUPLICATE_COLOUR:
-      ChooseColor(kColorDuplicate);
-      break;
-    case ID_RIBBON_RESET_COLOURS:
-      ResetColors();
-      break;
-    case ID_RIBBON_SETTINGS:
-      EditSettings();
-      break;
-    case ID_RIBBON_EDIT_FILTER:
-      EditSelectionFilter();
-      break;
-    case ID_DUPLICATE_HANDLING:
-      EditDuplicateHandling();
-      break;
-    case ID_ADD_TO_DUPLICATE_FILE:
-    case ID_ADD_TO_ALL_FILE:
-      ToggleDuplicateSuffixMode();
-      break;
-    case ID_INCLUDE_SUB_FOLDERS:
-      ToggleSubFolders();
-      break;
-    case ID_UPDATE_FILETIME:
-      ChooseFileTimeMode();
-      break;
-    case ID_FILETIME_UNCHANGED:
-    case ID_FILETIME_UNCHANGED + 1:
-    case ID_FILETIME_UNCHANGED + 2:
-    case ID_FILETIME_ALL:
-      ChooseFileTimeChange(engine_, *model_, id - ID_FILETIME_UNCHANGED, true);
-      break;
-    case ID_RIBBON_THUMBNAIL_DISPLAY:
-      ChooseThumbNailMode();
-      break;
-    case ID_RIBBON_RENAME_PREVIOUS_PHOTO:
-      PreviousPhoto();
-      break;
-    case ID_RIBBON_RENAME_NEXT_PHOTO:
-      NextPhoto();
-      break;
-    case ID_VIEW_DETAIL:
-      ViewDetails();
-      break;
-    case ID_COPY_CLIPBOARD:
-      CopyToClipboard();
-      break;
-    case ID_RIBBON_EDIT_MASK:
-      EditMask();
-      break;
-    case ID_RIBBON_EDIT_MASK_FILE:
-      EditMaskList();
-      break;
-    case ID_RIBBON_EDIT_KEYWORD:
-      EditKeywords();
-      break;
-    case ID_RIBBON_EDIT_COUNTER:
-      EditCounter();
-      break;
-    case ID_RIBBON_UNDO_LAST_RENAME:
-      UndoLastRename();
-      break;
-    default:
-      break;
-  }
   UpdateCommandStates();
 }
 
 void CRenameFileView::UpdateCommandStates() {
   if (commands_.IsEmpty()) return;
-  const bool hasFiles = model_->FileCount() > 0 && model_->RowCount() > 0;
-  const bool hasSelection = !model_->SelectedRows().empty();
-  const bool folder = engine_.sourceKind == SourceKind::Folder;
-  commands_.Get(ID_RIBBON_APPLY_MASK)->setEnabled(hasFiles);
-  commands_.Get(ID_RIBBON_RENAME_ALL)->setEnabled(hasFiles);
-  commands_.Get(ID_RIBBON_RENAME_SELECTED)->setEnabled(hasSelection);
-  commands_.Get(ID_RIBBON_RENAME_PREVIOUS_PHOTO)->setEnabled(hasFiles);
-  commands_.Get(ID_RIBBON_RENAME_NEXT_PHOTO)->setEnabled(hasFiles);
-  commands_.Get(ID_VIEW_DETAIL)->setEnabled(hasSelection);
-  commands_.Get(ID_COPY_CLIPBOARD)->setEnabled(hasSelection);
-  const int types[4] = {ID_RIBBON_SIMPLE_RENAME, ID_RIBBON_BACKUP_RENAME, ID_RIBBON_TARGET_RENAME,
-                        ID_RIBBON_RENAME_DELETE};
-  for (int t = 0; t < 4; ++t) {
-    commands_.Get(types[t])->setEnabled(folder);
-    commands_.Get(types[t])->setChecked(engine_.renameType == t);
-  }
-  commands_.Get(ID_RIBBON_BROWSE)->setEnabled(folder);
-  commands_.Get(ID_RIBBON_UNDO_LAST_RENAME)->setEnabled(folder && undoable_ && !running_);
-  commands_.Get(ID_THUMBNAIL_NONE)->setChecked(ThumbNailMode == ThumbnailNone);
-  commands_.Get(ID_THUMBNAIL_RAW)->setChecked(ThumbNailMode == ThumbnailRaw);
-  commands_.Get(ID_THUMBNAIL_HIGHRES)->setChecked(ThumbNailMode == ThumbnailHighRes);
-  commands_.Get(ID_ADD_TO_DUPLICATE_FILE)->setChecked(!model_->SuffixIncludesRoot());
-  commands_.Get(ID_ADD_TO_ALL_FILE)->setChecked(model_->SuffixIncludesRoot());
-  commands_.Get(ID_INCLUDE_SUB_FOLDERS)->setEnabled(folder);
-  commands_.Get(ID_INCLUDE_SUB_FOLDERS)->setChecked(engine_.includeSubFolders);
-  const int fileTimeMode = CurrentFileTimeChange(engine_, *model_);
-  for (int mode = 0; mode < 4; ++mode) commands_.Get(ID_FILETIME_UNCHANGED + mode)->setChecked(fileTimeMode == mode);
-  commands_.Get(ID_FILETIME_UNCHANGED + kFileTimeCreationOnly)->setEnabled(false);
+  commands_.Refresh();
   emit CommandStatesChanged();
 }
 
@@ -443,8 +446,7 @@ void CRenameFileView::OnInitialUpdate() {
   initialising_ = true;
   SettingsStore& settings = engine_.Settings();
   model_->LoadViewSettings();
-  ThumbNailMode = model_->ThumbnailDisplayType();
-  list_->SetThumbnailsShown(ThumbNailMode != ThumbnailNone);
+  list_->SetThumbnailsShown(ThumbNailMode() != ThumbnailNone);
 
   const std::string mask = RepairStoredMask(settings.GetText(setting::kRenamingMask));
   LogFormat("Default Renaming Mask: %s", mask.c_str());
@@ -484,8 +486,8 @@ void CRenameFileView::UpdatePaths() {
 
 void CRenameFileView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (skipNextRefresh) {
-    skipNextRefresh = false;
+  if (skipNextRefresh_) {
+    skipNextRefresh_ = false;
     return;
   }
   for (int i = 0; i < 5; ++i) swatches_[static_cast<size_t>(i)]->update();
@@ -497,7 +499,7 @@ bool CRenameFileView::RefreshList(int mode) {
   if (running_) return false;
   running_ = true;
   if (mode == RunList) showRefresh_.stop();
-  if (onListingBusy) onListingBusy(true);
+  if (host_) host_->SetListingBusy(true);
   model_->SetMaskText(maskBox_->currentText().toStdString());
   UpdatePaths();
   const QPointer<QWidget> focusBefore = QApplication::focusWidget();
@@ -506,26 +508,25 @@ bool CRenameFileView::RefreshList(int mode) {
   if (readsFolder) {
     watchSettle_.stop();  // this read lists every change seen so far
     thumbnails_->Clear();
-    if (model_->skipFileCallbacks.load()) ThumbNailMode = ThumbnailNone;
-    model_->SetThumbnailDisplayType(ThumbNailMode);
-    list_->SetThumbnailsShown(ThumbNailMode != ThumbnailNone);
+    if (model_->skipFileCallbacks.load()) model_->SetThumbnailDisplayType(ThumbnailNone);
+    list_->SetThumbnailsShown(ThumbNailMode() != ThumbnailNone);
     // Rows shown later ask for theirs; device rows have no local file to make one from.
     const bool local = engine_.sourceKind == SourceKind::Folder;
     readUsesThumbnailCache_ = UseThumbnailCache();
-    thumbnails_->SetMode(local ? ThumbNailMode : ThumbnailNone, readUsesThumbnailCache_);
+    thumbnails_->SetMode(local ? ThumbNailMode() : ThumbnailNone, readUsesThumbnailCache_);
   }
   if (mode != RunList) QApplication::setOverrideCursor(Qt::WaitCursor);
-  CurrentRow = -1;
+  currentRow_ = -1;
   std::vector<std::string> pathsBefore;
   for (const auto& row : model_->Rows()) pathsBefore.push_back(row.data.FilePath);
   const bool result = model_->RefreshList(mode);
-  if (readsFolder && !selectAfterRead.empty()) {
+  if (readsFolder && !selectAfterRead_.empty()) {
     for (int i = 0; i < model_->RowCount(); ++i)
-      if (model_->Rows()[static_cast<size_t>(i)].data.FileName == selectAfterRead) {
+      if (model_->Rows()[static_cast<size_t>(i)].data.FileName == selectAfterRead_) {
         model_->SelectRow(i);
         break;
       }
-    selectAfterRead.clear();
+    selectAfterRead_.clear();
   }
   if (!readsFolder && model_->RowCount() == static_cast<int>(pathsBefore.size())) {
     for (size_t i = 0; i < pathsBefore.size(); ++i)
@@ -540,7 +541,7 @@ bool CRenameFileView::RefreshList(int mode) {
     progress_ = nullptr;
   }
   if (model_->skipFileCallbacks.load()) {
-    ThumbNailMode = ThumbnailNone;
+    model_->SetThumbnailDisplayType(ThumbnailNone);
     list_->SetThumbnailsShown(false);
   }
   list_->setUpdatesEnabled(false);
@@ -550,7 +551,7 @@ bool CRenameFileView::RefreshList(int mode) {
   const bool empty = model_->RowCount() == 0;
   list_->SetButtonFaceBackground(empty && engine_.sourceKind != SourceKind::None);
   if (empty && preview_) preview_->ResetPreview();
-  if (CurrentRow < 0 && model_->SelectedRow() >= 0) PreviewRow(model_->SelectedRow());
+  if (currentRow_ < 0 && model_->SelectedRow() >= 0) PreviewRow(model_->SelectedRow());
   emit CounterChanged(QString::fromStdString(model_->CounterLabel()));
   // The list takes the keyboard unless the user was at work elsewhere (the
   // folder tree, the path or mask field): a run must not pull it away, and
@@ -560,11 +561,12 @@ bool CRenameFileView::RefreshList(int mode) {
   else
     list_->setFocus();
   running_ = false;
-  if (onListingBusy) onListingBusy(false);
+  if (host_) host_->SetListingBusy(false);
   RefreshUndoState();
   UpdateCommandStates();
   // A rename run that found the folder changed under its list renamed nothing: the list is read again.
-  if (mode != RunList && !rereadBefore && model_->RereadRequested()) QTimer::singleShot(0, this, [this]() { RefreshList(RunList); });
+  if (mode != RunList && !rereadBefore && model_->RereadRequested())
+    QTimer::singleShot(0, this, [this]() { RefreshList(RunList); });
   emit ListRunEnded();
   return result;
 }
@@ -593,7 +595,7 @@ void CRenameFileView::OnFileRead(const OpenedPhoto& photo, RenameListRow& row, i
     progress_->show();
     readGate_ = std::make_unique<ReadInputGate>(progress_.data());
   }
-  if (onReadProgress) onReadProgress(index);
+  emit FileListed(index);
   // Pumping events costs far more than reading a small photo, so the loop runs
   // on a time budget: often enough for paint and the skip button, rarely
   // enough that a large folder reads nearly as fast as without a window.
@@ -612,9 +614,9 @@ void CRenameFileView::OnFileRead(const OpenedPhoto& photo, RenameListRow& row, i
     progress_->close();
     return;
   }
-  if (ThumbNailMode != ThumbnailNone)
+  if (ThumbNailMode() != ThumbnailNone)
     thumbnails_->Submit(
-        ThumbnailJobOfRead(photo, row.data.FilePath, ThumbNailMode, row.data.Orientation, readUsesThumbnailCache_));
+        ThumbnailJobOfRead(photo, row.data.FilePath, ThumbNailMode(), row.data.Orientation, readUsesThumbnailCache_));
 }
 
 void CRenameFileView::BeforeQuestion() {
@@ -633,7 +635,7 @@ void CRenameFileView::AfterQuestion() {
 }
 
 void CRenameFileView::OnCurrentRowChanged(int row) {
-  if (row == CurrentRow || row < 0 || row >= model_->RowCount()) return;
+  if (row == currentRow_ || row < 0 || row >= model_->RowCount()) return;
   if (!model_->Rows()[static_cast<size_t>(row)].selected) return;
   PreviewRow(row);
 }
@@ -651,11 +653,11 @@ std::string CRenameFileView::LocateRowFile(int row) const {
 void CRenameFileView::PreviewRow(int row) {
   RenameListRow* r = model_->Row(row);
   if (r == nullptr) return;
-  CurrentRow = row;
+  currentRow_ = row;
   if (!preview_) return;
   std::string path;
   if (engine_.sourceKind == SourceKind::Device) {
-    if (prepareDevicePreview) path = prepareDevicePreview(row);
+    path = PrepareDevicePreview(row);
     if (path.empty()) return;
   } else {
     path = LocateRowFile(row);
@@ -673,7 +675,7 @@ void CRenameFileView::PreviewRow(int row) {
   } else {
     ReadFileTimes(path, times);
   }
-  const bool rotate = autoRotate ? autoRotate() : true;
+  const bool rotate = AutoRotate();
   const TimeT created = times.creation;
   const TimeT modified = times.modification;
   const TimeT accessed = times.access;
@@ -684,23 +686,21 @@ void CRenameFileView::PreviewRow(int row) {
   }
   LogMessage("Preview File: " + path);
   if (rotate) {
-    const TransformCode code = r->data.Orientation;
-    const TransformCode shown = (code == 4 || code == 8 || code == 12) ? code : 0;
-    LogMessage(std::string("PreView File: ") + TransformCodeText(shown));
+    LogMessage(std::string("PreView File: ") + TransformCodeText(DisplayedRotation(r->data.Orientation)));
   }
 }
 
 void CRenameFileView::PreviousPhoto() {
-  ShowPhotoRow(PreviousPhotoRow(CurrentRow, model_->FileCount(), model_->RowCount()));
+  ShowPhotoRow(PreviousPhotoRow(currentRow_, model_->FileCount(), model_->RowCount()));
 }
 
-void CRenameFileView::NextPhoto() { ShowPhotoRow(NextPhotoRow(CurrentRow, model_->FileCount(), model_->RowCount())); }
+void CRenameFileView::NextPhoto() { ShowPhotoRow(NextPhotoRow(currentRow_, model_->FileCount(), model_->RowCount())); }
 
 void CRenameFileView::ShowPhotoRow(int target) {
-  if (target < 0 || target == CurrentRow) return;
+  if (target < 0 || target == currentRow_) return;
   model_->SelectRow(target);
   list_->SyncSelectionFromModel();
-  if (CurrentRow != target) PreviewRow(target);
+  if (currentRow_ != target) PreviewRow(target);
 }
 
 bool CRenameFileView::UseThumbnailCache() const {
@@ -708,8 +708,8 @@ bool CRenameFileView::UseThumbnailCache() const {
 }
 
 void CRenameFileView::SetThumbNailMode(int mode) {
-  ThumbNailMode = std::clamp(mode, 0, 2);
-  engine_.Settings().SetNumber(setting::kThumbNailDisplayType, static_cast<std::uint32_t>(ThumbNailMode));
+  model_->SetThumbnailDisplayType(std::clamp(mode, 0, 2));
+  engine_.Settings().SetNumber(setting::kThumbNailDisplayType, static_cast<std::uint32_t>(ThumbNailMode()));
   model_->skipFileCallbacks = false;
   model_->RequestReread();
   RefreshList(RunList);
@@ -731,6 +731,7 @@ void CRenameFileView::SetListColor(int which, const QColor& color) {
   p.setColor(QPalette::Window, color);
   swatch->setPalette(p);
   swatch->update();
+  if (QAction* command = commands_.Get(kColourCommands[which])) command->setIcon(GlyphIcon(nullptr, color, {}));
   list_->viewport()->update();
   if (!initialising_) engine_.Settings().SetNumber(kColorSettings[which], ref);
 }
@@ -740,7 +741,7 @@ CColourPaletteMenu* CRenameFileView::ColourMenu(int which) {
   auto& menu = colourMenus_[static_cast<size_t>(which)];
   if (!menu) {
     menu = new CColourPaletteMenu(
-        commands_.Get(kColorCommands[which])->text(), [this, which] { return ListColor(which); },
+        commands_.Get(kColourCommands[which])->text(), [this, which] { return ListColor(which); },
         [this, which](const QColor& colour) {
           SetListColor(which, colour);
           UpdateCommandStates();
@@ -761,15 +762,15 @@ void CRenameFileView::ResetColors() {
 
 void CRenameFileView::EditSettings() {
   SettingsStore& settings = engine_.Settings();
-  CEditAllSettingsDlg dialog(CurrentRenameSettings(engine_, *model_, ThumbNailMode, autoRotate ? autoRotate() : true),
-                             settings, &prompts_, this);
+  CEditAllSettingsDlg dialog(CurrentRenameSettings(engine_, *model_, ThumbNailMode(), AutoRotate()), settings,
+                             &prompts_, this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   const RenameSettingsChoice choice = dialog.Choice();
   ApplyRenameSettings(engine_, *model_, choice, &prompts_);
   // For this run of the program only: neither is written.
-  ThumbNailMode = std::clamp(choice.thumbnailMode, 0, 2);
+  model_->SetThumbnailDisplayType(std::clamp(choice.thumbnailMode, 0, 2));
   model_->skipFileCallbacks = false;
-  if (setAutoRotate) setAutoRotate(choice.autoRotate);
+  if (host_) host_->SetAutoRotate(choice.autoRotate);
   // Before the read: the file date chosen there is the one the list shows.
   dialog.WriteMoreOptions(settings);
   engine_.includeSubFolders = settings.GetNumber(setting::kIncludeSubFolders) != 0;
@@ -805,7 +806,7 @@ void CRenameFileView::ToggleSubFolders() {
 }
 
 void CRenameFileView::ChooseThumbNailMode() {
-  CUpdateThumbNailDlg dialog(ThumbNailMode, this);
+  CUpdateThumbNailDlg dialog(ThumbNailMode(), this);
   if (ExecModal(dialog) == QDialog::Accepted) SetThumbNailMode(dialog.Mode());
 }
 
@@ -837,24 +838,23 @@ void CRenameFileView::BrowseRenamePath() {
 }
 
 void CRenameFileView::ViewDetails() {
-  if (CurrentRow < 0) return;
-  std::string path = engine_.sourceKind == SourceKind::Device
-                         ? (prepareDevicePreview ? prepareDevicePreview(CurrentRow) : std::string())
-                         : LocateRowFile(CurrentRow);
+  if (currentRow_ < 0) return;
+  std::string path =
+      engine_.sourceKind == SourceKind::Device ? PrepareDevicePreview(currentRow_) : LocateRowFile(currentRow_);
   if (path.empty()) return;
   emit DetailsRequested(QString::fromStdString(path));
 }
 
 void CRenameFileView::CopyToClipboard() {
-  if (CurrentRow < 0) return;
-  const std::string file = LocateRowFile(CurrentRow);
+  if (currentRow_ < 0) return;
+  const std::string file = LocateRowFile(currentRow_);
   // What the preview shows of this row, turned as shown there; without a
   // preview of it, the picture turned as the rotation option says.
   QImage shown;
   if (preview_ && preview_->Picture()->CurrentFile() == file) shown = preview_->Picture()->ShownPicture();
   if (shown.isNull()) {
     QImageReader reader(QString::fromStdString(file));
-    reader.setAutoTransform(autoRotate ? autoRotate() : true);
+    reader.setAutoTransform(AutoRotate());
     shown = reader.read();
   }
   if (!CopyImageToClipboard(shown, file)) LogMessage("Unable to Copy Picture to Clipboard: " + file);
@@ -870,7 +870,7 @@ void CRenameFileView::DeleteSelected() {
     deleted = DeleteSelectedDeviceObjects(*model_, DefaultPortableDeviceBackend());
   }
   if (deleted) {
-    CurrentRow = -1;
+    currentRow_ = -1;
     list_->Reload();
     if (model_->RowCount() == 0 && preview_) preview_->ResetPreview();
   }
@@ -883,7 +883,7 @@ std::unique_ptr<QMenu> CRenameFileView::BuildContextMenu() {
   auto menu = std::make_unique<QMenu>(this);
   if (engine_.sourceKind == SourceKind::Device) {
     QAction* data = menu->addAction("View Portable File Data");
-    data->setData(ID_CONTEXT_PORTABLE_DATA);
+    data->setData(QVariant::fromValue(ContextCommand::PortableData));
     const int first = selected.front();
     connect(data, &QAction::triggered, this, [this, first]() {
       if (RenameListRow* r = model_->Row(first)) prompts_.ShowMessage(DeviceFileDataText(r->data), kAppTitle);
@@ -891,18 +891,18 @@ std::unique_ptr<QMenu> CRenameFileView::BuildContextMenu() {
     menu->addSeparator();
   }
   QAction* spec = menu->addAction("View Mask Specifications Data");
-  spec->setData(ID_CONTEXT_MASK_SPEC);
+  spec->setData(QVariant::fromValue(ContextCommand::MaskSpec));
   connect(spec, &QAction::triggered, this, &CRenameFileView::ViewMaskSpec);
   QAction* applied = menu->addAction("View Applied Mask Data");
-  applied->setData(ID_CONTEXT_APPLIED_MASK);
+  applied->setData(QVariant::fromValue(ContextCommand::AppliedMask));
   connect(applied, &QAction::triggered, this, [this]() { ViewAppliedMask(false); });
   menu->addSeparator();
   QAction* edit = menu->addAction("Edit Applied Mask Data");
-  edit->setData(ID_CONTEXT_EDIT_APPLIED);
+  edit->setData(QVariant::fromValue(ContextCommand::EditApplied));
   connect(edit, &QAction::triggered, this, [this]() { ViewAppliedMask(true); });
   menu->addSeparator();
   QAction* del = menu->addAction(selected.size() == 1 ? "Delete Selected File" : "Delete Selected Files");
-  del->setData(ID_CONTEXT_DELETE);
+  del->setData(QVariant::fromValue(ContextCommand::Delete));
   connect(del, &QAction::triggered, this, &CRenameFileView::DeleteSelected);
   return menu;
 }

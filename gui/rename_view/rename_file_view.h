@@ -13,8 +13,9 @@
 #include <string>
 
 #include "common/command_table.h"
-#include "rename/watch/folder_watch.h"
 #include "rename/list/rename_list.h"
+#include "rename/watch/folder_watch.h"
+#include "rename_view/rename_view_host.h"
 #include "storage/database_keyword_source.h"
 
 class QAction;
@@ -25,6 +26,7 @@ class QMenu;
 
 namespace lx {
 class CLorvexandrinEngine;
+class DevicePreviewCopy;
 class CSQLite;
 class Prompts;
 }  // namespace lx
@@ -39,52 +41,61 @@ class ReadPrompts;
 class CRenameFileListCtrl;
 class ThumbnailMaker;
 
-// Command ids of the rename view.
-enum RenameViewCommand : int {
-  ID_RIBBON_APPLY_MASK = 32876,
-  ID_RIBBON_RENAME_SELECTED = 32877,
-  ID_RIBBON_RENAME_ALL = 32878,
-  ID_RIBBON_SIMPLE_RENAME = 32879,
-  ID_RIBBON_BACKUP_RENAME = 32880,
-  ID_RIBBON_TARGET_RENAME = 32881,
-  ID_RIBBON_RENAME_DELETE = 32900,
-  ID_RIBBON_BROWSE = 32854,
-  ID_THUMBNAIL_NONE = 32836,
-  ID_THUMBNAIL_RAW = 32837,
-  ID_THUMBNAIL_HIGHRES = 32838,
-  ID_RIBBON_LISTED_COLOUR = 32886,
-  ID_RIBBON_RENAMED_COLOUR = 32888,
-  ID_RIBBON_TIME_COLOUR = 32890,
-  ID_RIBBON_DUPL_ROOT_COLOUR = 32889,
-  ID_RIBBON_DUPLICATE_COLOUR = 32891,
-  ID_RIBBON_RESET_COLOURS = 32892,
-  ID_RIBBON_SETTINGS = 32853,
-  ID_RIBBON_EDIT_FILTER = 32852,
-  ID_DUPLICATE_HANDLING = 32825,
-  ID_ADD_TO_DUPLICATE_FILE = 32799,
-  ID_ADD_TO_ALL_FILE = 32798,
-  ID_INCLUDE_SUB_FOLDERS = 32920,
-  ID_UPDATE_FILETIME = 32830,
-  ID_FILETIME_UNCHANGED = 32831,  // ... 32834: modes 0 to 3
-  ID_FILETIME_ALL = 32834,
-  ID_RIBBON_THUMBNAIL_DISPLAY = 32883,
-  ID_RIBBON_RENAME_PREVIOUS_PHOTO = 32873,
-  ID_RIBBON_RENAME_NEXT_PHOTO = 32874,
-  ID_VIEW_DETAIL = 32773,
-  ID_COPY_CLIPBOARD = 32774,
+// The rename view's commands. Their rows (text, icon, tip, handler, rules)
+// are made in BuildCommands.
+enum class RenameCommand {
+  ApplyMask,
+  RenameSelected,
+  RenameAll,
+  SimpleRename,
+  BackupRename,
+  TargetRename,
+  RenameAndDelete,
+  BrowseRenamePath,
+  ThumbnailNone,
+  ThumbnailRaw,
+  ThumbnailHighRes,
+  ThumbnailDisplay,
+  ListedColour,
+  RenamedColour,
+  SelectedTimeColour,
+  DuplicateRootColour,
+  DuplicateColour,
+  ResetColours,
+  Settings,
+  EditFilter,
+  DuplicateHandling,
+  SuffixDuplicatesOnly,  // "Add Suffix to Duplicate Names"
+  SuffixAlsoOriginal,    // "Add Suffix Also to Original"
+  IncludeSubFolders,
+  UpdateFileTime,
+  FileTimeUnchanged,  // the four file-time modes, 0 to 3
+  FileTimeCreation,
+  FileTimeModification,
+  FileTimeAll,
+  PreviousPhoto,
+  NextPhoto,
+  ViewDetails,
+  CopyToClipboard,
   // Takes back the last rename run of the listed folder (its journal).
-  ID_RIBBON_UNDO_LAST_RENAME = 32910,
-  ID_CONTEXT_PORTABLE_DATA = 1500,
-  ID_CONTEXT_DELETE = 1504,
+  UndoLastRename,
   // The mask, keyword and counter dialogs (mask_commands.cpp).
-  ID_RIBBON_EDIT_MASK = 32875,
-  ID_RIBBON_EDIT_MASK_FILE = 32851,
-  ID_RIBBON_EDIT_KEYWORD = 32882,
-  ID_RIBBON_EDIT_COUNTER = 32894,
-  ID_CONTEXT_APPLIED_MASK = 1501,
-  ID_CONTEXT_MASK_SPEC = 1502,
-  ID_CONTEXT_EDIT_APPLIED = 1503,
+  EditMask,
+  EditMaskList,
+  EditKeywords,
+  EditCounter,
 };
+
+// The file-time commands by mode (0 unchanged ... 3 all).
+constexpr RenameCommand kFileTimeCommands[4] = {RenameCommand::FileTimeUnchanged, RenameCommand::FileTimeCreation,
+                                                RenameCommand::FileTimeModification, RenameCommand::FileTimeAll};
+// The colour commands in legend order (ListColorIndex).
+constexpr RenameCommand kColourCommands[5] = {RenameCommand::ListedColour, RenameCommand::RenamedColour,
+                                              RenameCommand::SelectedTimeColour, RenameCommand::DuplicateRootColour,
+                                              RenameCommand::DuplicateColour};
+
+// The items of the list's context menu, made each time it opens.
+enum class ContextCommand { PortableData, MaskSpec, AppliedMask, EditApplied, Delete };
 
 // The five list colours in legend order: listed, renamed, selected time, duplicate root, duplicate.
 enum ListColorIndex : int { kColorListed, kColorRenamed, kColorSelectedTime, kColorDuplicateRoot, kColorDuplicate };
@@ -93,8 +104,9 @@ class CRenameFileView : public QWidget {
   Q_OBJECT
 
  public:
+  // host may be null (the view then decides alone, see RenameViewHost).
   CRenameFileView(CLorvexandrinEngine& engine, CSQLite& sqlite, Prompts& prompts, CDockablePreview* preview,
-                  QWidget* parent = nullptr);
+                  RenameViewHost* host = nullptr, QWidget* parent = nullptr);
   ~CRenameFileView() override;
 
   // The settings reads and the form's filling, once.
@@ -105,11 +117,15 @@ class CRenameFileView : public QWidget {
   // Lists the folder typed or pasted in the source path field, as a tree click would.
   void ListTypedSource();
 
-  // Commands, by id (ribbon buttons and menus share these actions).
-  QAction* Command(int id) const { return commands_.Get(id); }
-  void RunCommand(int id);
+  // Commands (ribbon buttons and menus share these actions).
+  QAction* Command(RenameCommand id) const { return commands_.Get(id); }
+  const CommandTable<RenameCommand>& Commands() const { return commands_; }
+  void RunCommand(RenameCommand id) { commands_.Run(id); }
   void UpdateCommandStates();
 
+  // The thumbnail mode (0 none, 1 raw, 2 high resolution), kept by the list model.
+  int ThumbNailMode() const { return model_->ThumbnailDisplayType(); }
+  // Chooses it, stores it and reads the folder again.
   void SetThumbNailMode(int mode);
   // The "UseThumbnailCache" setting: thumbnails shared with file managers.
   bool UseThumbnailCache() const;
@@ -156,25 +172,16 @@ class CRenameFileView : public QWidget {
   // Reads the changed folder again (what the quiet period's end does).
   void ReadChangedFolder();
 
-  int CurrentRow = -1;
-  int ThumbNailMode = 2;
+  // The row previewed last; -1 when none.
+  int CurrentRow() const { return currentRow_; }
   bool RereadRequested() const { return model_->RereadRequested(); }
   void RequestReread() { model_->RequestReread(); }
-  // Set when the details view closes: the next show does not list again.
-  bool skipNextRefresh = false;
-  // A file name whose row the next folder read selects (the photo the program was opened with).
-  std::string selectAfterRead;
-
-  // The rotation option of the main window (true: automatically based on Exif).
-  std::function<bool()> autoRotate = [] { return true; };
-  // Sets it for this run of the program (the settings dialog's choice).
-  std::function<void(bool)> setAutoRotate;
-  // Copies a device row's object to a temporary file for the preview; empty when it cannot.
-  std::function<std::string(int row)> prepareDevicePreview;
-  // Told when a run starts and ends: the folder tree must not start a second one meanwhile.
-  std::function<void(bool busy)> onListingBusy;
-  // Called for every listed file during a read (tests press the skip button here).
-  std::function<void(int index)> onReadProgress;
+  // The details view closes: the next show keeps the list as it is, selection included.
+  void KeepListOnNextShow() { skipNextRefresh_ = true; }
+  // The next folder read selects the row of this file name (the photo the program was opened with).
+  void SelectAfterRead(std::string fileName) { selectAfterRead_ = std::move(fileName); }
+  // The local copy through which a device row is previewed.
+  const DevicePreviewCopy& DeviceCopy() const { return *deviceCopy_; }
 
  signals:
   void CounterChanged(const QString& text);
@@ -182,6 +189,8 @@ class CRenameFileView : public QWidget {
   void CommandStatesChanged();
   // A list or rename run has ended (the read's event pumping with it).
   void ListRunEnded();
+  // A file of a folder read was listed (tests press the skip button here).
+  void FileListed(int index);
 
  public slots:
   void ApplyMask() { RefreshList(RunList); }
@@ -207,9 +216,13 @@ class CRenameFileView : public QWidget {
  private:
   bool readUsesThumbnailCache_ = true;  // "UseThumbnailCache", read once per folder read
   void BuildForm();
-  void BuildCommands();
   void FillMaskBox(const std::string& mask);
+  void BuildCommands();
   void ChooseColor(int which);
+  // The rotation option of the host; without one, pictures are turned.
+  bool AutoRotate() const;
+  // Copies a device row's object to a temporary file for the preview; empty when it cannot.
+  std::string PrepareDevicePreview(int row);
   void OnFileRead(const OpenedPhoto& photo, RenameListRow& row, int index);
   void OnCurrentRowChanged(int row);
   // A question of the run is about to be shown, or was answered.
@@ -226,6 +239,11 @@ class CRenameFileView : public QWidget {
   CLorvexandrinEngine& engine_;
   CSQLite& sqlite_;
   Prompts& prompts_;
+  RenameViewHost* host_ = nullptr;
+  std::unique_ptr<DevicePreviewCopy> deviceCopy_;
+  int currentRow_ = -1;
+  bool skipNextRefresh_ = false;
+  std::string selectAfterRead_;
   // The prompts the list's runs ask through: a question puts the read's progress dialog aside.
   std::unique_ptr<ReadPrompts> runPrompts_;
   int questionsOpen_ = 0;
@@ -239,7 +257,7 @@ class CRenameFileView : public QWidget {
   QLineEdit* renamePath_ = nullptr;
   std::array<QLabel*, 5> swatches_{};
   std::array<QPointer<CColourPaletteMenu>, 5> colourMenus_{};
-  CommandTable commands_{this, [this](int id) { RunCommand(id); }};
+  CommandTable<RenameCommand> commands_{this, [this] { UpdateCommandStates(); }};
   QPointer<CImgReadProgressDlg> progress_;
   // When the folder read last let the event loop run, and how often it does.
   static constexpr int kReadPumpMs = 30;

@@ -181,7 +181,7 @@ bool CLorvexandrinApp::InitInstance() {
   // found when the folder tree is opened.
   frame_->StartDeviceNotifications(options_.deviceEvents);
   if (CRenameViewPage* page = frame_->RenameView(); page && !openFile_.isEmpty())
-    if (CRenameFileView* view = page->RenameView()) view->selectAfterRead = openFile_.toStdString();
+    if (CRenameFileView* view = page->RenameView()) view->SelectAfterRead(openFile_.toStdString());
   frame_->show();
   // A run that a crash cut short is finished (or left, when the user says so)
   // before the source is listed, so the list shows the files as they end up.

@@ -56,8 +56,9 @@ CMainFrame::CMainFrame(CLorvexandrinEngine& engine, Prompts& prompts, DeviceBrow
   desktopStyle_ = QApplication::style() ? QApplication::style()->name() : QString();
 
   // The visual style: every start begins with the default look.
-  std::uint32_t look = kCmdStyleAqua;
-  if (engine_.Settings().ReadRegDword(look, kWorkspaceKey, "ApplicationLook") != kRegSuccess) look = kCmdStyleAqua;
+  std::uint32_t look = static_cast<std::uint32_t>(ApplicationLook::Aqua);
+  if (engine_.Settings().ReadRegDword(look, kWorkspaceKey, "ApplicationLook") != kRegSuccess)
+    look = static_cast<std::uint32_t>(ApplicationLook::Aqua);
 
   views_ = new QStackedWidget(this);
   views_->setMinimumWidth(600);
@@ -68,7 +69,7 @@ CMainFrame::CMainFrame(CLorvexandrinEngine& engine, Prompts& prompts, DeviceBrow
   BuildRibbon();
   BuildStatusBar();
   BuildPanes();
-  ApplyVisualStyle(static_cast<int>(look));
+  ApplyVisualStyle(LookFromNumber(look));
   ribbon_->ActivateCategory(QStringLiteral("Photo Rename"));
   UpdateCommandStates();
 }
@@ -86,24 +87,25 @@ void CMainFrame::BuildRibbon() {
   ribbon_ = new CRibbonBar(this);
   setMenuWidget(ribbon_);
 
-  auto dropdown = [this](QToolButton* button, std::initializer_list<int> ids) {
+  using C = FrameCommand;
+  auto dropdown = [this](QToolButton* button, std::initializer_list<FrameCommand> ids) {
     auto* menu = new QMenu(button);
-    for (int id : ids) menu->addAction(Command(id));
+    for (FrameCommand id : ids) menu->addAction(Command(id));
     button->setMenu(menu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
   };
 
   const int home = ribbon_->AddCategory(QStringLiteral("Home"));
   CRibbonGroup* app = ribbon_->AddGroup(home, QStringLiteral("Application"));
-  app->AddLarge(Command(kCmdClose));
-  app->AddSmall(Command(kCmdExit));
-  app->AddSmall(Command(kCmdResetLog));
+  app->AddLarge(Command(C::Close));
+  app->AddSmall(Command(C::Exit));
+  app->AddSmall(Command(C::ResetLog));
   CRibbonGroup* homePanes = ribbon_->AddGroup(home, QStringLiteral("Display"));
-  homePanes->AddLarge(Command(kCmdImagePreview));
-  dropdown(homePanes->AddLarge(Command(kCmdOutputPaneToggle)), {kCmdOutputPaneShow, kCmdOutputPaneHide});
+  homePanes->AddLarge(Command(C::ImagePreview));
+  dropdown(homePanes->AddLarge(Command(C::OutputPaneToggle)), {C::OutputPaneShow, C::OutputPaneHide});
   CRibbonGroup* help = ribbon_->AddGroup(home, QStringLiteral("Information"));
-  dropdown(help->AddLarge(Command(kCmdToolTipsToggle)), {kCmdToolTipsShow, kCmdToolTipsHide});
-  ribbon_->AddGroup(home, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpHome));
+  dropdown(help->AddLarge(Command(C::ToolTipsToggle)), {C::ToolTipsShow, C::ToolTipsHide});
+  ribbon_->AddGroup(home, QStringLiteral("Help"))->AddLarge(Command(C::VisualHelpHome));
   ribbon_->FinishCategory(home);
 
   // The rename view puts its commands here; the preview and log commands are on
@@ -114,22 +116,22 @@ void CMainFrame::BuildRibbon() {
 
   const int details = ribbon_->AddCategory(QStringLiteral("Photo Details"));
   CRibbonGroup* orientation = ribbon_->AddGroup(details, QStringLiteral("Image Orientation"));
-  orientation->AddLarge(Command(kCmdRotateImageView));
-  orientation->AddSmall(Command(kCmdAutoRotate));
-  orientation->AddSmall(Command(kCmdKeepOrientation));
-  ribbon_->AddGroup(details, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpDetails));
+  orientation->AddLarge(Command(C::RotateImageView));
+  orientation->AddSmall(Command(C::AutoRotate));
+  orientation->AddSmall(Command(C::KeepOrientation));
+  ribbon_->AddGroup(details, QStringLiteral("Help"))->AddLarge(Command(C::VisualHelpDetails));
   ribbon_->FinishCategory(details);
 
   // The rename view puts its options here (the rotation choices are on Photo Details).
   const int options = ribbon_->AddCategory(QStringLiteral("Options"));
-  ribbon_->AddGroup(options, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpOptions));
+  ribbon_->AddGroup(options, QStringLiteral("Help"))->AddLarge(Command(C::VisualHelpOptions));
   ribbon_->FinishCategory(options);
 
   // The preview and log commands are on Home, leaving room for the view's display choices.
   const int view = ribbon_->AddCategory(QStringLiteral("View"));
   CRibbonGroup* panes = ribbon_->AddGroup(view, QStringLiteral("Panes"));
-  dropdown(panes->AddLarge(Command(kCmdStatusBarToggle)), {kCmdStatusBarShow, kCmdStatusBarHide});
-  dropdown(panes->AddLarge(Command(kCmdOutputPaneToggle)), {kCmdOutputPaneShow, kCmdOutputPaneHide});
+  dropdown(panes->AddLarge(Command(C::StatusBarToggle)), {C::StatusBarShow, C::StatusBarHide});
+  dropdown(panes->AddLarge(Command(C::OutputPaneToggle)), {C::OutputPaneShow, C::OutputPaneHide});
   CRibbonGroup* look = ribbon_->AddGroup(view, QStringLiteral("Visual Style"));
   auto* styleAction = new QAction(CommandIcon("preferences-desktop-theme", "style"), QStringLiteral("Style"), this);
   styleAction->setToolTip(ToolTipHtml(QStringLiteral("Visual Style"),
@@ -139,19 +141,19 @@ void CMainFrame::BuildRibbon() {
   styleMenu->addActions(styles_->actions());
   styleButton->setMenu(styleMenu);
   styleButton->setPopupMode(QToolButton::InstantPopup);
-  ribbon_->AddGroup(view, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpView));
+  ribbon_->AddGroup(view, QStringLiteral("Help"))->AddLarge(Command(C::VisualHelpView));
   ribbon_->FinishCategory(view);
 
   const int helpCat = ribbon_->AddCategory(QStringLiteral("Help"));
   CRibbonGroup* about = ribbon_->AddGroup(helpCat, QStringLiteral("Lorvexandrin"));
-  about->AddLarge(Command(kCmdAbout));
-  about->AddLarge(Command(kCmdWebPage));
+  about->AddLarge(Command(C::About));
+  about->AddLarge(Command(C::WebPage));
   CRibbonGroup* online = ribbon_->AddGroup(helpCat, QStringLiteral("Online"));
-  online->AddLarge(Command(kCmdCheckUpdate));
-  online->AddLarge(Command(kCmdFeedback));
-  ribbon_->AddGroup(helpCat, QStringLiteral("Help"))->AddLarge(Command(kCmdVisualHelpData));
+  online->AddLarge(Command(C::CheckUpdate));
+  online->AddLarge(Command(C::Feedback));
+  ribbon_->AddGroup(helpCat, QStringLiteral("Help"))->AddLarge(Command(C::VisualHelpData));
   // Every tab ends with its help; on two lines it leaves the busiest tabs room.
-  for (int id : {kCmdVisualHelpHome, kCmdVisualHelpDetails, kCmdVisualHelpOptions, kCmdVisualHelpView})
+  for (C id : {C::VisualHelpHome, C::VisualHelpDetails, C::VisualHelpOptions, C::VisualHelpView})
     Command(id)->setIconText(QStringLiteral("Visual\nHelp"));
   ribbon_->FinishCategory(helpCat);
 
@@ -215,14 +217,14 @@ void CMainFrame::BuildPanes() {
   pageTitle->setFont(bold);
   pageLayout->addWidget(pageTitle);
   tree_ = new CLorvexandrinShellTreeCtrl(engine_, prompts_, devices_, page);
-  tree_->SetBusyCheck([this] { return listingBusy; });
+  tree_->SetBusyCheck([this] { return listingBusy_; });
   tree_->Rebuild();
   pageLayout->addWidget(tree_, 1);
   navigation_->setWidget(page);
   navigation_->setMinimumWidth(kPaneMinimum);
   addDockWidget(Qt::LeftDockWidgetArea, navigation_);
   connect(tree_, &CLorvexandrinShellTreeCtrl::SourceSelected, this, [this] {
-    listingBusy = false;
+    listingBusy_ = false;
     ShowRenameView(true);
   });
 
@@ -262,7 +264,7 @@ void CMainFrame::ShowRenameView(bool reRead) {
   if (reRead) renameView_->RequestReread();
   // Back from the details view the list stays as it was, selection included.
   if (!reRead && detailsView_ && ActiveView() == detailsView_ && renameView_->RenameView())
-    renameView_->RenameView()->skipNextRefresh = true;
+    renameView_->RenameView()->KeepListOnNextShow();
   // Hidden and shown again even when already active, so the view always
   // receives its "shown" event and lists the new source.
   renameView_->hide();
@@ -319,12 +321,10 @@ void CMainFrame::SetPreviewShown(bool shown) {
   UpdateCommandStates();
 }
 
-void CMainFrame::ApplyVisualStyle(int styleId) {
-  // Older look ids fall back to the default look.
-  if (styleId < kCmdStyleBlue || styleId > kCmdStyleDesktop) styleId = kCmdStyleAqua;
-  visualStyle_ = styleId;
-  ApplyApplicationLook(styleId, desktopStyle_);
-  engine_.Settings().WriteRegDword(kWorkspaceKey, "ApplicationLook", static_cast<std::uint32_t>(styleId));
+void CMainFrame::ApplyVisualStyle(ApplicationLook look) {
+  visualStyle_ = look;
+  ApplyApplicationLook(look, desktopStyle_);
+  engine_.Settings().WriteRegDword(kWorkspaceKey, "ApplicationLook", static_cast<std::uint32_t>(look));
   UpdateCommandStates();
 }
 

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "common/command_table.h"
+#include "rename_view/rename_view_host.h"
 #include "shell/main_frame_commands.h"
+#include "shell/visual_styles.h"
 
 class QAction;
 class QActionGroup;
@@ -34,7 +36,7 @@ class CRenameViewPage;
 class CDetailsViewPage;
 class DeviceBrowser;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public RenameViewHost {
   Q_OBJECT
 
  public:
@@ -49,7 +51,8 @@ class CMainFrame : public QMainWindow {
   CRenameViewPage* RenameView() const { return renameView_; }
   CDetailsViewPage* DetailsView() const { return detailsView_; }
   QWidget* ActiveView() const;
-  QAction* Command(int id) const { return commands_.Get(id); }
+  QAction* Command(FrameCommand id) const { return commands_.Get(id); }
+  const CommandTable<FrameCommand>& Commands() const { return commands_; }
   QToolButton* DatabasePane() const { return databasePane_; }
 
   // main_frame_online.cpp: the online services and the first contact.
@@ -81,16 +84,18 @@ class CMainFrame : public QMainWindow {
   void SetOutputPaneShown(bool shown);
   void SetPreviewShown(bool shown);
   bool PreviewFlag() const { return previewFlag_; }
-  bool AutoRotate() const { return autoRotate_; }
-  void SetAutoRotate(bool on) {
+  bool AutoRotate() const override { return autoRotate_; }
+  void SetAutoRotate(bool on) override {
     autoRotate_ = on;
     UpdateCommandStates();
     emit AutoRotateChanged(on);
   }
-  void ApplyVisualStyle(int styleId);
-  int VisualStyle() const { return visualStyle_; }
+  void ApplyVisualStyle(ApplicationLook look);
+  ApplicationLook VisualStyle() const { return visualStyle_; }
 
-  bool listingBusy = false;
+  // While a list or rename run goes on, the folder tree starts no other.
+  void SetListingBusy(bool busy) override { listingBusy_ = busy; }
+  bool ListingBusy() const { return listingBusy_; }
 
   // Window placement as the "WindowPlacement" setting keeps it; a damaged text is refused.
   std::string SaveWindowPlacement();
@@ -98,8 +103,8 @@ class CMainFrame : public QMainWindow {
 
   // Refreshes the enable and check states of every command.
   void UpdateCommandStates();
-  // Runs a command by id, as its button does.
-  void RunCommand(int id);
+  // Runs a command, as its button does.
+  void RunCommand(FrameCommand id) { commands_.Run(id); }
 
   // Follows cameras and phones plugged in or removed; null listens to udev.
   // A source that cannot start is logged and the program goes on without it.
@@ -129,6 +134,8 @@ class CMainFrame : public QMainWindow {
   void ShowAbout();
   void ShowDatabaseInfo();
   void ChooseRotation();
+  // The tooltip choice of the commands, which is also stored.
+  void StoreToolTipsShown(bool shown);
   void CloseSequence();
   void OnDevicesChanged();
 
@@ -143,7 +150,7 @@ class CMainFrame : public QMainWindow {
   QStackedWidget* views_ = nullptr;
   CRenameViewPage* renameView_ = nullptr;
   CDetailsViewPage* detailsView_ = nullptr;
-  CommandTable commands_{this, [this](int id) { RunCommand(id); }};
+  CommandTable<FrameCommand> commands_{this, [this] { UpdateCommandStates(); }};
   QActionGroup* styles_ = nullptr;
   QLabel* linkPane_ = nullptr;
   QToolButton* databasePane_ = nullptr;
@@ -154,7 +161,8 @@ class CMainFrame : public QMainWindow {
   bool previewFlag_ = true;
   bool autoRotate_ = true;
   bool closing_ = false;
-  int visualStyle_ = kCmdStyleAqua;
+  bool listingBusy_ = false;
+  ApplicationLook visualStyle_ = ApplicationLook::Aqua;
   QString desktopStyle_;
   std::function<void()> databaseInfo_;
   std::function<void()> detailsOpener_;

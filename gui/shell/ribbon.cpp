@@ -166,10 +166,10 @@ bool CRibbonBar::ActivateCategory(const QString& name) {
   return false;
 }
 
-std::vector<QToolButton*> CRibbonBar::ButtonsFor(int commandId) const {
+std::vector<QToolButton*> CRibbonBar::ButtonsFor(const QAction* action) const {
   std::vector<QToolButton*> found;
   for (QToolButton* button : buttons_)
-    if (button->defaultAction() && button->defaultAction()->data().toInt() == commandId) found.push_back(button);
+    if (action && button->defaultAction() == action) found.push_back(button);
   return found;
 }
 

@@ -49,8 +49,8 @@ class CRibbonBar : public QWidget {
   QString ActiveCategory() const;
   // Activates a category by name; false when there is no such category.
   bool ActivateCategory(const QString& name);
-  // All buttons showing an action of that id.
-  std::vector<QToolButton*> ButtonsFor(int commandId) const;
+  // All buttons showing that action.
+  std::vector<QToolButton*> ButtonsFor(const QAction* action) const;
 
   void SetToolTipsEnabled(bool enabled) { toolTips_ = enabled; }
   bool ToolTipsEnabled() const { return toolTips_; }

@@ -4,8 +4,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "shell/main_frame_commands.h"
-
 namespace lx::gui {
 
 QPalette LightPalette(const QColor& highlight, const QColor& window, const QColor& button) {
@@ -64,9 +62,16 @@ QPalette DarkPalette() {
   return p;
 }
 
-void ApplyApplicationLook(int styleId, const QString& desktopStyle) {
+ApplicationLook LookFromNumber(std::uint32_t number) {
+  if (number < static_cast<std::uint32_t>(ApplicationLook::Blue) ||
+      number > static_cast<std::uint32_t>(ApplicationLook::Desktop))
+    return ApplicationLook::Aqua;
+  return static_cast<ApplicationLook>(number);
+}
+
+void ApplyApplicationLook(ApplicationLook look, const QString& desktopStyle) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  if (styleId == kCmdStyleDesktop) {
+  if (look == ApplicationLook::Desktop) {
     // The desktop's own style and colours (an empty palette takes the theme's).
     QStyle* style = QStyleFactory::create(desktopStyle.isEmpty() ? QStringLiteral("Fusion") : desktopStyle);
     if (style) QApplication::setStyle(style);
@@ -75,15 +80,15 @@ void ApplyApplicationLook(int styleId, const QString& desktopStyle) {
   }
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // Each look is told apart by its window and button tints and its selection colour.
-  switch (styleId) {
-    case kCmdStyleBlue:
+  switch (look) {
+    case ApplicationLook::Blue:
       QApplication::setPalette(
           LightPalette(QColor(0x1F, 0x5F, 0xB0), QColor(0xD3, 0xE2, 0xF5), QColor(0xBF, 0xD5, 0xF0)));
       break;
-    case kCmdStyleBlack:
+    case ApplicationLook::Black:
       QApplication::setPalette(DarkPalette());
       break;
-    case kCmdStyleSilver:
+    case ApplicationLook::Silver:
       QApplication::setPalette(
           LightPalette(QColor(0x55, 0x60, 0x6E), QColor(0xDA, 0xDC, 0xE0), QColor(0xC8, 0xCC, 0xD2)));
       break;

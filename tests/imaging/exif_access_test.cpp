@@ -234,6 +234,14 @@ TEST(TransformCode, TableAndRotation) {
   EXPECT_STREQ(TransformCodeText(16), "");
 }
 
+TEST(TransformCode, DisplayedRotationKeepsPureTurnsOnly) {
+  // Every code: the turns alone survive; a mirror, with or without a turn, shows unturned.
+  for (TransformCode code = -1; code <= 16; ++code) {
+    const bool pureTurn = code == 4 || code == 8 || code == 12;
+    EXPECT_EQ(DisplayedRotation(code), pureTurn ? code : 0) << code;
+  }
+}
+
 TEST(FormatImageStatus, BothForms) {
   std::string message = "old";
   EXPECT_TRUE(FormatImageStatus(kImageOk, message));

@@ -33,19 +33,35 @@ class CommonModelTest : public QObject {
   }
 
   void CommandTableRunsItsCommands() {
+    enum class Id { Seven, Eight, Nine };
     QObject owner;
     QList<int> ran;
-    CommandTable table(&owner, [&ran](int id) { ran << id; });
+    int refreshed = 0;
+    bool sevenOn = true;
+    CommandTable<Id> table(&owner, [&refreshed] { ++refreshed; });
     QVERIFY(table.IsEmpty());
-    table.AddAll({{7, "&Seven", nullptr, nullptr, true}, {8, "Eight", nullptr, nullptr, false}});
-    QVERIFY(table.Get(7)->isCheckable());
-    QCOMPARE(table.Get(7)->data().toInt(), 7);
-    QCOMPARE(table.Get(9), nullptr);
-    table.Get(8)->trigger();
-    table.Get(7)->trigger();
+    table.AddAll({CommandSpec<Id>(Id::Seven, "&Seven").Runs([&ran] { ran << 7; }).CheckedWhen([&] { return sevenOn; }),
+                  CommandSpec<Id>(Id::Eight, "Eight")
+                      .Runs([&ran] { ran << 8; })
+                      .EnabledWhen([&] { return !sevenOn; })
+                      .Tip("\n\nFirst line\nsecond", "Title <b>")});
+    QVERIFY(table.Get(Id::Seven)->isCheckable());
+    QVERIFY(!table.Get(Id::Eight)->isCheckable());
+    QCOMPARE(table.Get(Id::Nine), nullptr);
+    table.Get(Id::Eight)->trigger();
+    table.Get(Id::Seven)->trigger();
+    table.Run(Id::Nine);  // no such row: nothing
     QCOMPARE(ran, QList<int>({8, 7}));
-    table.SetTip(8, "Title <b>", "\n\nFirst line\nsecond");
-    QCOMPARE(table.Get(8)->toolTip(), QString("<b>Title &lt;b&gt;</b><br><br>First line<br>second"));
+    QCOMPARE(refreshed, 2);
+    // The rules decide the states, whatever a click did to them.
+    table.Refresh();
+    QVERIFY(table.Get(Id::Seven)->isChecked());
+    QVERIFY(!table.Get(Id::Eight)->isEnabled());
+    sevenOn = false;
+    table.Refresh();
+    QVERIFY(!table.Get(Id::Seven)->isChecked());
+    QVERIFY(table.Get(Id::Eight)->isEnabled());
+    QCOMPARE(table.Get(Id::Eight)->toolTip(), QString("<b>Title &lt;b&gt;</b><br><br>First line<br>second"));
   }
 
   void ModalHookAnswersAndIsRestored() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QSet>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -109,7 +110,7 @@ struct World {
   }
   std::string Photo(int i) const { return photos.File("DSC_000" + std::to_string(i) + ".jpg"); }
   bool Listed() {
-    return QTest::qWaitFor([this] { return list->Model().RowCount() == 3 && list->CurrentRow == 0; });
+    return QTest::qWaitFor([this] { return list->Model().RowCount() == 3 && list->CurrentRow() == 0; });
   }
   void DoubleClick(int row) {
     QAbstractItemView* table = list->List();
@@ -130,6 +131,41 @@ class SingleFileViewTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every command of the three windows is one whole row: a text, a handler,
+  // and an icon wherever the ribbon shows it; and every ribbon button but the
+  // counter label and the style menu shows a command of those rows.
+  void EveryCommandIsOneWholeRow() {
+    World w;
+    QVERIFY(w.frame && w.list && w.details);
+    CRibbonBar* ribbon = w.frame->Ribbon();
+    QSet<const QAction*> commands;
+    auto check = [&](const auto& table, const char* window) {
+      QVERIFY(!table.IsEmpty());
+      for (const auto& row : table.Rows()) {
+        const QAction* action = table.Get(row.id);
+        const QString where = QStringLiteral("%1: %2").arg(window, row.text);
+        QVERIFY2(action, qPrintable(where));
+        QVERIFY2(!row.text.isEmpty() && action->text() == row.text, qPrintable(where));
+        QVERIFY2(static_cast<bool>(row.run), qPrintable(where));
+        QCOMPARE(action->isCheckable(), static_cast<bool>(row.checked));
+        if (!ribbon->ButtonsFor(action).empty()) QVERIFY2(!action->icon().isNull(), qPrintable(where));
+        commands << action;
+      }
+    };
+    check(w.frame->Commands(), "frame");
+    check(w.list->Commands(), "rename view");
+    check(w.details->Commands(), "details view");
+    QStringList strays;
+    for (QToolButton* button : ribbon->findChildren<QToolButton*>()) {
+      if (!qobject_cast<CRibbonGroup*>(button->parentWidget()) || !button->defaultAction()) continue;
+      const QString text = button->defaultAction()->text();
+      if (text.startsWith("Counter: ") || text == "Style") continue;
+      if (!commands.contains(button->defaultAction())) strays << text;
+    }
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(", ")));
+    SaveScreenshot(ribbon, "ribbon_commands");
+  }
+
   // Double click opens the view on the row's file; the grid's first group
   // holds its two rows; the screenshot shows GPS and IPTC rows.
   void DoubleClickOpensTheRowsFile() {
@@ -198,25 +234,25 @@ class SingleFileViewTest : public QObject {
     World w;
     QVERIFY(w.frame && w.details);
     QVERIFY(w.Listed());
-    w.list->RunCommand(ID_VIEW_DETAIL);
+    w.list->RunCommand(RenameCommand::ViewDetails);
     QCOMPARE(w.details->CurrentFile(), w.Photo(1));
-    QVERIFY(!w.details->Command(ID_RIBBON_PREVIOUS_PHOTO)->isEnabled());
-    QVERIFY(w.details->Command(ID_RIBBON_NEXT_PHOTO)->isEnabled());
+    QVERIFY(!w.details->Command(DetailsCommand::PreviousPhoto)->isEnabled());
+    QVERIFY(w.details->Command(DetailsCommand::NextPhoto)->isEnabled());
     const int lines = w.DetailsLines();
-    w.details->RunCommand(ID_RIBBON_PREVIOUS_PHOTO);
+    w.details->RunCommand(DetailsCommand::PreviousPhoto);
     QTest::keyClick(w.details, Qt::Key_Left);
     QCOMPARE(w.DetailsLines(), lines);
     QCOMPARE(w.details->CurrentFile(), w.Photo(1));
 
-    w.details->RunCommand(ID_RIBBON_NEXT_PHOTO);
+    w.details->RunCommand(DetailsCommand::NextPhoto);
     QCOMPARE(w.details->CurrentFile(), w.Photo(2));
-    QCOMPARE(w.list->CurrentRow, 1);
+    QCOMPARE(w.list->CurrentRow(), 1);
     QTest::keyClick(w.details->Grid()->Tree(), Qt::Key_PageDown);
     QCOMPARE(w.details->CurrentFile(), w.Photo(3));
-    QVERIFY(!w.details->Command(ID_RIBBON_NEXT_PHOTO)->isEnabled());
+    QVERIFY(!w.details->Command(DetailsCommand::NextPhoto)->isEnabled());
     const int atEnd = w.DetailsLines();
     QTest::keyClick(w.details, Qt::Key_Right);
-    w.details->RunCommand(ID_RIBBON_NEXT_PHOTO);
+    w.details->RunCommand(DetailsCommand::NextPhoto);
     QCOMPARE(w.DetailsLines(), atEnd);
     QCOMPARE(w.details->CurrentFile(), w.Photo(3));
     QTest::keyClick(w.details, Qt::Key_PageUp);
@@ -235,26 +271,26 @@ class SingleFileViewTest : public QObject {
     World w;
     QVERIFY(w.frame && w.details);
     QVERIFY(w.Listed());
-    w.list->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);
-    w.list->RunCommand(ID_VIEW_DETAIL);
+    w.list->RunCommand(RenameCommand::NextPhoto);
+    w.list->RunCommand(RenameCommand::ViewDetails);
     QCOMPARE(w.details->CurrentFile(), w.Photo(2));
     CPictureBox* picture = w.details->Picture();
     QCOMPARE(picture->RenderedImage().size(), QSize(120, 160));
     QCOMPARE(picture->Transform(), TransformCode(4));
-    w.details->RunCommand(ID_RIBBON_ROTATE_LEFT);
+    w.details->RunCommand(DetailsCommand::RotateLeft);
     QCOMPARE(picture->RenderedImage().size(), QSize(160, 120));
     QCOMPARE(picture->Transform(), TransformCode(0));
     // Each turn is painted before the next one, as on screen.
-    w.details->RunCommand(ID_RIBBON_ROTATE_RIGHT);
+    w.details->RunCommand(DetailsCommand::RotateRight);
     QCOMPARE(picture->RenderedImage().size(), QSize(120, 160));
-    w.details->RunCommand(ID_RIBBON_ROTATE_RIGHT);
+    w.details->RunCommand(DetailsCommand::RotateRight);
     QCOMPARE(picture->RenderedImage().size(), QSize(160, 120));
     QCOMPARE(picture->Transform(), TransformCode(8));
 
     // "Keep Orientation" shows it as stored, from a fresh transform.
-    w.frame->Command(kCmdKeepOrientation)->trigger();
-    QVERIFY(w.frame->Command(kCmdKeepOrientation)->isChecked());
-    QVERIFY(!w.frame->Command(kCmdAutoRotate)->isChecked());
+    w.frame->Command(FrameCommand::KeepOrientation)->trigger();
+    QVERIFY(w.frame->Command(FrameCommand::KeepOrientation)->isChecked());
+    QVERIFY(!w.frame->Command(FrameCommand::AutoRotate)->isChecked());
     QCOMPARE(picture->RenderedImage().size(), QSize(160, 120));
     QCOMPARE(picture->Transform(), TransformCode(0));
 
@@ -269,17 +305,17 @@ class SingleFileViewTest : public QObject {
         rotation.RotateButton()->setChecked(true);
         return PressOk(dialog);
       });
-      w.frame->RunCommand(kCmdRotateImageView);
+      w.frame->RunCommand(FrameCommand::RotateImageView);
     }
     QVERIFY(w.frame->AutoRotate());
-    QVERIFY(w.frame->Command(kCmdAutoRotate)->isChecked());
+    QVERIFY(w.frame->Command(FrameCommand::AutoRotate)->isChecked());
     QCOMPARE(picture->RenderedImage().size(), QSize(120, 160));
 
     // Opened with the option off, the next photo shows as stored.
-    w.frame->Command(kCmdKeepOrientation)->trigger();
-    w.details->RunCommand(ID_RIBBON_CLOSE_DETAILS_VIEW);
+    w.frame->Command(FrameCommand::KeepOrientation)->trigger();
+    w.details->RunCommand(DetailsCommand::Close);
     QCOMPARE(w.frame->ActiveView(), static_cast<QWidget*>(w.frame->RenameView()));
-    w.list->RunCommand(ID_VIEW_DETAIL);
+    w.list->RunCommand(RenameCommand::ViewDetails);
     QCOMPARE(w.details->CurrentFile(), w.Photo(2));
     QCOMPARE(picture->RenderedImage().size(), QSize(160, 120));
   }
@@ -289,7 +325,7 @@ class SingleFileViewTest : public QObject {
     World w;
     QVERIFY(w.frame && w.details);
     QVERIFY(w.Listed());
-    w.list->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);
+    w.list->RunCommand(RenameCommand::NextPhoto);
     w.frame->Ribbon()->ActivateCategory("Photo Details");
     QCOMPARE(w.frame->ActiveView(), static_cast<QWidget*>(w.frame->DetailsView()));
     QCOMPARE(w.details->CurrentFile(), w.Photo(2));
@@ -297,9 +333,9 @@ class SingleFileViewTest : public QObject {
     w.frame->Ribbon()->ActivateCategory("Photo Rename");
     QCOMPARE(w.frame->ActiveView(), static_cast<QWidget*>(w.frame->RenameView()));
     QVERIFY(w.frame->PreviewPane()->isVisible());
-    QCOMPARE(w.list->CurrentRow, 1);
+    QCOMPARE(w.list->CurrentRow(), 1);
     // Without the preview flag the pane stays hidden on the way back.
-    w.frame->RunCommand(kCmdImagePreview);
+    w.frame->RunCommand(FrameCommand::ImagePreview);
     w.frame->Ribbon()->ActivateCategory("Photo Details");
     QCOMPARE(w.frame->ActiveView(), static_cast<QWidget*>(w.frame->DetailsView()));
     w.frame->Ribbon()->ActivateCategory("Photo Rename");
@@ -313,31 +349,31 @@ class SingleFileViewTest : public QObject {
     World w;
     QVERIFY(w.frame && w.details);
     QVERIFY(w.Listed());
-    w.list->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);
-    w.list->RunCommand(ID_VIEW_DETAIL);
+    w.list->RunCommand(RenameCommand::NextPhoto);
+    w.list->RunCommand(RenameCommand::ViewDetails);
     QCOMPARE(w.details->Picture()->RenderedImage().size(), QSize(120, 160));
     auto copied = [] {
       const QMimeData* data = QApplication::clipboard()->mimeData();
       return data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
     };
     QApplication::clipboard()->clear();
-    w.details->RunCommand(ID_RIBBON_COPY_CLIPBOARD);
+    w.details->RunCommand(DetailsCommand::CopyImage);
     QCOMPARE(copied().size(), QSize(120, 160));
     QCOMPARE(QApplication::clipboard()->mimeData()->urls().value(0).toLocalFile().toStdString(), w.Photo(2));
-    w.details->RunCommand(ID_RIBBON_ROTATE_RIGHT);
+    w.details->RunCommand(DetailsCommand::RotateRight);
     QApplication::clipboard()->clear();
-    w.details->RunCommand(ID_RIBBON_COPY_CLIPBOARD);
+    w.details->RunCommand(DetailsCommand::CopyImage);
     QCOMPARE(copied().size(), QSize(160, 120));
     QCOMPARE(copied().convertToFormat(QImage::Format_RGB32),
              w.details->Picture()->RenderedImage().convertToFormat(QImage::Format_RGB32));
 
-    w.details->RunCommand(ID_RIBBON_CLOSE_DETAILS_VIEW);
+    w.details->RunCommand(DetailsCommand::Close);
     QApplication::clipboard()->clear();
-    w.list->RunCommand(ID_COPY_CLIPBOARD);
+    w.list->RunCommand(RenameCommand::CopyToClipboard);
     QCOMPARE(copied().size(), QSize(120, 160));
     w.frame->PreviewPane()->findChild<CDockablePreview*>()->RotateLeftButton()->click();
     QApplication::clipboard()->clear();
-    w.list->RunCommand(ID_COPY_CLIPBOARD);
+    w.list->RunCommand(RenameCommand::CopyToClipboard);
     QCOMPARE(copied().size(), QSize(160, 120));
   }
 
@@ -346,9 +382,9 @@ class SingleFileViewTest : public QObject {
     World w;
     QVERIFY(w.frame && w.details);
     QVERIFY(w.Listed());
-    w.list->RunCommand(ID_VIEW_DETAIL);
+    w.list->RunCommand(RenameCommand::ViewDetails);
     QCOMPARE(w.details->CurrentFile(), w.Photo(1));
-    w.details->RunCommand(ID_RIBBON_CLOSE_DETAILS_VIEW);
+    w.details->RunCommand(DetailsCommand::Close);
     std::filesystem::remove(w.Photo(1));
     const int lines = w.DetailsLines();
     w.frame->ShowDetailsView();
@@ -367,7 +403,7 @@ class SingleFileViewTest : public QObject {
     w.list->RequestReread();
     QVERIFY(w.list->RefreshList(RunList));
     QCOMPARE(w.list->Model().RowCount(), 1);
-    QCOMPARE(w.list->CurrentRow, 0);
+    QCOMPARE(w.list->CurrentRow(), 0);
     // Selected, the row is previewed through its copy.
     const std::string tmp = std::string(getenv("TMPDIR")) + "/lx-device-";
     bool previewed = false;

@@ -420,9 +420,9 @@ class OnlineDialogTest : public QObject {
       if (auto* load = qobject_cast<CLoadCacheFileDlg*>(&dialog)) cachePath = load->CachePath();
       return QDialog::Rejected;
     });
-    frame.RunCommand(kCmdVisualHelpRename);
-    frame.RunCommand(kCmdCheckUpdate);
-    frame.RunCommand(kCmdFeedback);
+    frame.RunCommand(FrameCommand::VisualHelpRename);
+    frame.RunCommand(FrameCommand::CheckUpdate);
+    frame.RunCommand(FrameCommand::Feedback);
     frame.MessagesPane()->click();
     QCOMPARE(opened, QStringList({"CLoadCacheFileDlg", "CUpdateCheckDlg", "CSendFeedbackDlg", "CLXWelcomeDlg"}));
     QVERIFY(cachePath.endsWith("/VisualHelp/Lorvexandrin40_RibbonRename.flv"));

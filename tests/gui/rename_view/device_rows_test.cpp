@@ -27,10 +27,6 @@ struct PhoneWorld : RenameViewWorld {
     lx::test::WritePhoto(Object("WIDE.JPG"), {.width = 120, .height = 90, .dateTimeOriginal = "2023:05:01 12:00:00"});
     lx::test::WritePhoto(Object("TALL.JPG"), {.width = 90, .height = 120, .dateTimeOriginal = "2023:05:02 12:00:00"});
     view->OnInitialUpdate();
-    // As the program's window does: a device row is shown through a local copy.
-    view->prepareDevicePreview = [this](int row) {
-      return copy.Make(view->Model(), DefaultPortableDeviceBackend(), row);
-    };
     std::string message;
     if (!SelectDeviceFolder(engine, DefaultPortableDeviceBackend(), "Phone/DCIM", message))
       qWarning("%s", message.c_str());
@@ -46,13 +42,14 @@ struct PhoneWorld : RenameViewWorld {
       if (view->Model().ColumnText(row, 0) == name) return row;
     return -1;
   }
-  QAction* MenuAction(QMenu& menu, int id) {
+  QAction* MenuAction(QMenu& menu, ContextCommand id) {
     for (QAction* action : menu.actions())
-      if (action->data().toInt() == id) return action;
+      if (action->data().value<ContextCommand>() == id) return action;
     return nullptr;
   }
 
-  DevicePreviewCopy copy;
+  // The local copy through which the view shows a device row.
+  const DevicePreviewCopy& Copy() const { return view->DeviceCopy(); }
 };
 
 }  // namespace
@@ -70,8 +67,8 @@ class DeviceRowsTest : public QObject {
     QVERIFY(wide >= 0 && tall >= 0);
     w.log.Clear();
     w.view->PreviewRow(wide);
-    QVERIFY(w.log.Contains("Preview File: " + w.copy.Current()));
-    QVERIFY(w.copy.Current().find("/lx-device-") != std::string::npos);
+    QVERIFY(w.log.Contains("Preview File: " + w.Copy().Current()));
+    QVERIFY(w.Copy().Current().find("/lx-device-") != std::string::npos);
     CPictureBox* picture = w.view->Preview()->Picture();
     QCOMPARE(picture->RenderedImage().size(), QSize(120, 90));
 
@@ -97,7 +94,7 @@ class DeviceRowsTest : public QObject {
     w.view->Model().SelectRow(tall);
     auto menu = w.view->BuildContextMenu();
     QVERIFY(menu);
-    QAction* data = w.MenuAction(*menu, ID_CONTEXT_PORTABLE_DATA);
+    QAction* data = w.MenuAction(*menu, ContextCommand::PortableData);
     QVERIFY(data);
     QCOMPARE(data->text(), QString("View Portable File Data"));
     w.prompts.messages.clear();
@@ -106,10 +103,9 @@ class DeviceRowsTest : public QObject {
     const std::string& text = w.prompts.messages[0];
     const std::string id = w.view->Model().Rows()[static_cast<size_t>(tall)].data.ObjectId;
     QVERIFY(text.rfind("Windows Portable Device File Attributes \n\nObject Id: " + id + " \nObject Time: ", 0) == 0);
-    for (const char* part :
-         {"WPD_OBJECT_NAME Properties \n    Object Name: TALL",
-          "WPD_OBJECT_ORIGINAL_FILE_NAME Properties \n    Object Name: TALL",
-          "    Readable Object: Yes \n    Writeable Object: Yes \n", "\nDuplicate File Status: "})
+    for (const char* part : {"WPD_OBJECT_NAME Properties \n    Object Name: TALL",
+                             "WPD_OBJECT_ORIGINAL_FILE_NAME Properties \n    Object Name: TALL",
+                             "    Readable Object: Yes \n    Writeable Object: Yes \n", "\nDuplicate File Status: "})
       QVERIFY2(text.find(part) != std::string::npos, part);
   }
 
@@ -119,7 +115,7 @@ class DeviceRowsTest : public QObject {
     w.view->Model().SetRowSelected(0, true);
     w.view->Model().SetRowSelected(1, true);
     auto menu = w.view->BuildContextMenu();
-    QAction* remove = w.MenuAction(*menu, ID_CONTEXT_DELETE);
+    QAction* remove = w.MenuAction(*menu, ContextCommand::Delete);
     QVERIFY(remove);
     QCOMPARE(remove->text(), QString("Delete Selected Files"));
     const size_t asked = w.prompts.richTextRequests.size();

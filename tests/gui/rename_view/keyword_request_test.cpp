@@ -132,7 +132,7 @@ class KeywordRequestTest : public QObject {
       QTest::keyClick(dialog, Qt::Key_Escape);
       if (dialog->isVisible()) dialog->reject();
     });
-    w.view->RunCommand(ID_RIBBON_EDIT_KEYWORD);
+    w.view->RunCommand(RenameCommand::EditKeywords);
     QCOMPARE(QString::fromStdString(w.view->Model().Rows()[0].data.NewName), QString("Dunes_IMG_0001.jpg"));
   }
 };

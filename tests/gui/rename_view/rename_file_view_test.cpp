@@ -1,7 +1,6 @@
 // The rename view driven as a user would: a folder listed with thumbnails, a
 // mask applied, files renamed; its commands' enable rules, previous and next,
 // thumbnail modes, colours, the context menu and the three dialogs.
-#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -62,7 +62,7 @@ struct ViewFixture : RenameViewWorld {
   }
 };
 
-bool Enabled(CRenameFileView& view, int id) { return view.Command(id)->isEnabled(); }
+bool Enabled(CRenameFileView& view, RenameCommand id) { return view.Command(id)->isEnabled(); }
 
 }  // namespace
 
@@ -76,9 +76,10 @@ class RenameViewTest : public QObject {
     QVERIFY(f.log.Contains("Default Renaming Mask: %Y-%m-%d %H-%M-%S"));
     QVERIFY(f.view->MaskBox()->count() >= 4);
     QCOMPARE(f.view->MaskBox()->currentText(), QString("%Y-%m-%d %H-%M-%S"));
-    for (int id :
-         {ID_RIBBON_APPLY_MASK, ID_RIBBON_RENAME_ALL, ID_RIBBON_RENAME_SELECTED, ID_RIBBON_RENAME_PREVIOUS_PHOTO,
-          ID_RIBBON_RENAME_NEXT_PHOTO, ID_VIEW_DETAIL, ID_COPY_CLIPBOARD, ID_RIBBON_SIMPLE_RENAME, ID_RIBBON_BROWSE})
+    for (RenameCommand id :
+         {RenameCommand::ApplyMask, RenameCommand::RenameAll, RenameCommand::RenameSelected,
+          RenameCommand::PreviousPhoto, RenameCommand::NextPhoto, RenameCommand::ViewDetails,
+          RenameCommand::CopyToClipboard, RenameCommand::SimpleRename, RenameCommand::BrowseRenamePath})
       QVERIFY2(!Enabled(*f.view, id), qPrintable(f.view->Command(id)->text()));
     // An empty folder: still nothing to apply or rename.
     lx::test::TempDir empty;
@@ -87,9 +88,9 @@ class RenameViewTest : public QObject {
     f.engine.renamePath = empty.Slash();
     f.view->RefreshList(RunList);
     QVERIFY(f.log.Contains("0 File Found in"));
-    QVERIFY(!Enabled(*f.view, ID_RIBBON_APPLY_MASK));
-    QVERIFY(!Enabled(*f.view, ID_RIBBON_RENAME_NEXT_PHOTO));
-    QVERIFY(Enabled(*f.view, ID_RIBBON_SIMPLE_RENAME));
+    QVERIFY(!Enabled(*f.view, RenameCommand::ApplyMask));
+    QVERIFY(!Enabled(*f.view, RenameCommand::NextPhoto));
+    QVERIFY(Enabled(*f.view, RenameCommand::SimpleRename));
     QCOMPARE(f.view->Preview()->Picture()->Source(), int(CPictureBox::SourceResource));
   }
 
@@ -107,7 +108,7 @@ class RenameViewTest : public QObject {
     QCOMPARE(f.view->Model().RowCount(), 3);
     QCOMPARE(f.view->Thumbnails().Count(), 3);
     QVERIFY(f.log.Contains("3 Files Found in"));
-    QCOMPARE(f.view->CurrentRow, 0);
+    QCOMPARE(f.view->CurrentRow(), 0);
     QVERIFY(f.log.Contains("Preview File: " + f.photos.File("IMG_0001.jpg")));
     QCOMPARE(f.preview->TimeField(0)->text().toStdString(),
              FormatDateText(f.view->Model().Rows()[0].data.CreationTime));
@@ -115,18 +116,18 @@ class RenameViewTest : public QObject {
     QCOMPARE(table->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Renamed File Name "));
     QVERIFY(!table->data(table->index(0, 0), Qt::DecorationRole).isNull());
     QCOMPARE(table->data(table->index(0, 1), Qt::DisplayRole).toString(), QString("2021-06-01 10-00-00.jpg"));
-    QVERIFY(Enabled(*f.view, ID_RIBBON_APPLY_MASK));
-    QVERIFY(Enabled(*f.view, ID_RIBBON_RENAME_SELECTED));
+    QVERIFY(Enabled(*f.view, RenameCommand::ApplyMask));
+    QVERIFY(Enabled(*f.view, RenameCommand::RenameSelected));
     SaveScreenshot(f.view.get(), "rename_view_listed");
 
     // A mask typed in the mask box and applied.
     f.view->MaskBox()->setEditText("Trip-%Y%m%d-%H%M%S");
-    f.view->RunCommand(ID_RIBBON_APPLY_MASK);
+    f.view->RunCommand(RenameCommand::ApplyMask);
     QCOMPARE(table->data(table->index(2, 1), Qt::DisplayRole).toString(), QString("Trip-20210603-120000.jpg"));
     const QColor listed = table->data(table->index(0, 0), Qt::ForegroundRole).value<QColor>();
     QCOMPARE(listed, QColor(0, 0, 0));
 
-    f.view->RunCommand(ID_RIBBON_RENAME_ALL);
+    f.view->RunCommand(RenameCommand::RenameAll);
     for (const char* name : {"Trip-20210601-100000.jpg", "Trip-20210602-110000.jpg", "Trip-20210603-120000.jpg"})
       QVERIFY2(fs::exists(f.photos.File(name)), name);
     QVERIFY(!fs::exists(f.photos.File("IMG_0001.jpg")));
@@ -142,19 +143,19 @@ class RenameViewTest : public QObject {
   void PreviousAndNext() {
     ViewFixture f;
     f.StartListed();
-    f.view->RunCommand(ID_RIBBON_RENAME_PREVIOUS_PHOTO);  // on the first row: nothing
-    QCOMPARE(f.view->CurrentRow, 0);
-    f.view->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);
-    f.view->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);
-    QCOMPARE(f.view->CurrentRow, 2);
+    f.view->RunCommand(RenameCommand::PreviousPhoto);  // on the first row: nothing
+    QCOMPARE(f.view->CurrentRow(), 0);
+    f.view->RunCommand(RenameCommand::NextPhoto);
+    f.view->RunCommand(RenameCommand::NextPhoto);
+    QCOMPARE(f.view->CurrentRow(), 2);
     QCOMPARE(f.view->Model().SelectedRows(), std::vector<int>{2});
     QVERIFY(f.log.Contains("PreView File: Rotation by 90 Degrees"));  // row 3 has orientation 6
     f.log.Clear();
-    f.view->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);  // on the last row: nothing
-    QCOMPARE(f.view->CurrentRow, 2);
+    f.view->RunCommand(RenameCommand::NextPhoto);  // on the last row: nothing
+    QCOMPARE(f.view->CurrentRow(), 2);
     QVERIFY(!f.log.Contains("Preview File"));
-    f.view->RunCommand(ID_RIBBON_RENAME_PREVIOUS_PHOTO);
-    QCOMPARE(f.view->CurrentRow, 1);
+    f.view->RunCommand(RenameCommand::PreviousPhoto);
+    QCOMPARE(f.view->CurrentRow(), 1);
   }
 
   // Show events ask for one list run, and a list run begun since answers them:
@@ -170,8 +171,8 @@ class RenameViewTest : public QObject {
     QVERIFY(f.view->ListRunPending());
     f.List();
     QVERIFY(!f.view->ListRunPending());  // nothing left to come late
-    f.view->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);
-    QCOMPARE(f.view->CurrentRow, 1);
+    f.view->RunCommand(RenameCommand::NextPhoto);
+    QCOMPARE(f.view->CurrentRow(), 1);
 
     // A show event alone lists once.
     f.log.Clear();
@@ -192,30 +193,30 @@ class RenameViewTest : public QObject {
     f.StartListed();
     // The same mode again still reads the folder again; the choice is stored.
     f.log.Clear();
-    f.view->RunCommand(ID_THUMBNAIL_HIGHRES);
+    f.view->RunCommand(RenameCommand::ThumbnailHighRes);
     f.view->Thumbnails().WaitForAll();
     QVERIFY(f.log.Contains("Reading Directory"));
     QCOMPARE(f.view->Thumbnails().Count(), 3);
-    f.view->RunCommand(ID_THUMBNAIL_RAW);
+    f.view->RunCommand(RenameCommand::ThumbnailRaw);
     f.view->Thumbnails().WaitForAll();
     QCOMPARE(f.view->Thumbnails().Count(), 1);  // only IMG_0002 has an embedded thumbnail
     QVERIFY(f.log.Contains("Error Getting ThumbNail !!! No ThumbNail Added ..."));
     QCOMPARE(f.settings.GetNumber("ThumbNailDisplayType"), 1u);
-    QVERIFY(f.view->Command(ID_THUMBNAIL_RAW)->isChecked());
+    QVERIFY(f.view->Command(RenameCommand::ThumbnailRaw)->isChecked());
 
     // Skip pressed at the second file: no thumbnails from there on, and none at the next read.
-    f.view->RunCommand(ID_THUMBNAIL_HIGHRES);
-    f.view->onReadProgress = [&](int index) {
+    f.view->RunCommand(RenameCommand::ThumbnailHighRes);
+    const QMetaObject::Connection listed = QObject::connect(f.view.get(), &CRenameFileView::FileListed, [&](int index) {
       if (index == 1 && f.view->ProgressDialog()) f.view->ProgressDialog()->SkipButton()->click();
-    };
+    });
     f.view->RequestReread();
     f.List();
-    QCOMPARE(f.view->ThumbNailMode, 0);
+    QCOMPARE(f.view->ThumbNailMode(), 0);
     f.view->Thumbnails().WaitForAll();
     QCOMPARE(f.view->Thumbnails().Count(), 0);  // the first file's, made before the skip, went with it
     QCOMPARE(f.view->Model().RowCount(), 3);
     QCOMPARE(f.settings.GetNumber("ThumbNailDisplayType"), 2u);  // the stored choice stays
-    f.view->onReadProgress = nullptr;
+    QObject::disconnect(listed);
     f.view->RequestReread();
     f.List();
     QCOMPARE(f.view->Thumbnails().Count(), 0);
@@ -229,19 +230,20 @@ class RenameViewTest : public QObject {
     bool shownAtSecond = false;
     QString shownCount;
     int countedBeforeLast = -1;
-    f.view->onReadProgress = [&](int index) {
-      CImgReadProgressDlg* progress = f.view->ProgressDialog();
-      if (!progress) return;
-      if (index == 1) {
-        shownAtSecond = progress->isVisible();
-        shownCount = progress->findChild<QLabel*>("FilesCount")->text();
-        SaveScreenshot(progress);
-      }
-      if (index == 2) countedBeforeLast = progress->FilesCount();
-    };
+    const QMetaObject::Connection listed2 =
+        QObject::connect(f.view.get(), &CRenameFileView::FileListed, [&](int index) {
+          CImgReadProgressDlg* progress = f.view->ProgressDialog();
+          if (!progress) return;
+          if (index == 1) {
+            shownAtSecond = progress->isVisible();
+            shownCount = progress->findChild<QLabel*>("FilesCount")->text();
+            SaveScreenshot(progress);
+          }
+          if (index == 2) countedBeforeLast = progress->FilesCount();
+        });
     f.view->RequestReread();
     f.List();
-    f.view->onReadProgress = nullptr;
+    QObject::disconnect(listed2);
     QVERIFY(shownAtSecond);
     QCOMPARE(shownCount, QString("1"));
     QCOMPARE(countedBeforeLast, 2);
@@ -254,16 +256,17 @@ class RenameViewTest : public QObject {
     f.StartListed();
     const QString mask = f.view->MaskBox()->currentText();
     // Mid-read, typing into the view goes nowhere; a click on the skip button is taken.
-    f.view->onReadProgress = [&](int index) {
-      CImgReadProgressDlg* progress = f.view->ProgressDialog();
-      if (index != 1 || !progress) return;
-      QTest::keyClicks(f.view->MaskBox(), "x");
-      QTest::mouseClick(progress->SkipButton(), Qt::LeftButton);
-    };
-    f.view->RunCommand(ID_THUMBNAIL_HIGHRES);
-    f.view->onReadProgress = nullptr;
+    const QMetaObject::Connection listed3 =
+        QObject::connect(f.view.get(), &CRenameFileView::FileListed, [&](int index) {
+          CImgReadProgressDlg* progress = f.view->ProgressDialog();
+          if (index != 1 || !progress) return;
+          QTest::keyClicks(f.view->MaskBox(), "x");
+          QTest::mouseClick(progress->SkipButton(), Qt::LeftButton);
+        });
+    f.view->RunCommand(RenameCommand::ThumbnailHighRes);
+    QObject::disconnect(listed3);
     QCOMPARE(f.view->MaskBox()->currentText(), mask);
-    QCOMPARE(f.view->ThumbNailMode, 0);
+    QCOMPARE(f.view->ThumbNailMode(), 0);
     // Once the read is over, input reaches the view again.
     QTest::keyClicks(f.view->MaskBox(), "x");
     QCOMPARE(f.view->MaskBox()->currentText(), mask + "x");
@@ -278,12 +281,12 @@ class RenameViewTest : public QObject {
       SaveScreenshot(&dialog);
       return dialog.OkEnabled() ? QDialog::Accepted : QDialog::Rejected;
     });
-    f.view->RunCommand(ID_RIBBON_RENAME_DELETE);
+    f.view->RunCommand(RenameCommand::RenameAndDelete);
     QCOMPARE(f.engine.renameType, int(TargetRenameDelete));
     QCOMPARE(f.engine.renamePath, f.photos.Slash() + "Target/");
-    QTRY_VERIFY(f.view->Command(ID_RIBBON_RENAME_DELETE)->isChecked());
+    QTRY_VERIFY(f.view->Command(RenameCommand::RenameAndDelete)->isChecked());
     f.prompts.richTextAnswers.assign(10, kIdOk);
-    f.view->RunCommand(ID_RIBBON_RENAME_ALL);
+    f.view->RunCommand(RenameCommand::RenameAll);
     const std::string target = f.photos.Slash() + "Target/" + "2021-06-02 11-00-00.jpg";
     QVERIFY(fs::exists(target));
     f.log.Clear();
@@ -302,20 +305,20 @@ class RenameViewTest : public QObject {
         SaveScreenshot(&dialog);
         return PressOk(shown);
       });
-      f.view->RunCommand(ID_RIBBON_BROWSE);
+      f.view->RunCommand(RenameCommand::BrowseRenamePath);
     }
     QCOMPARE(f.engine.renameType, int(BackupRename));
     QCOMPARE(f.engine.renamePath, f.photos.Slash() + "Backup/");
     QCOMPARE(f.settings.GetNumber(setting::kRenameType), std::uint32_t(SimpleRename));
     QCOMPARE(f.view->RenamePathField()->text(), QString::fromStdString(f.photos.Slash() + "Backup/"));
-    QTRY_VERIFY(f.view->Command(ID_RIBBON_BACKUP_RENAME)->isChecked());
+    QTRY_VERIFY(f.view->Command(RenameCommand::BackupRename)->isChecked());
     // Cancelled: nothing changes.
     ScopedModalHook cancel([](QDialog& shown) -> int {
       static_cast<CSetRenamePathDlg&>(shown).TypeList()->setCurrentIndex(TargetRename);
       shown.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
       return shown.result();
     });
-    f.view->RunCommand(ID_RIBBON_BROWSE);
+    f.view->RunCommand(RenameCommand::BrowseRenamePath);
     QCOMPARE(f.engine.renameType, int(BackupRename));
     QCOMPARE(f.settings.GetNumber(setting::kRenameType), std::uint32_t(SimpleRename));
   }
@@ -339,7 +342,7 @@ class RenameViewTest : public QObject {
     f.view->SetListColor(kColorRenamed, QColor(1, 2, 3));
     QCOMPARE(f.settings.GetNumber("RenamedFileColor"), 0x030201u);
     QCOMPARE(f.view->Swatch(kColorRenamed)->palette().color(QPalette::Window), QColor(1, 2, 3));
-    f.view->RunCommand(ID_RIBBON_RESET_COLOURS);
+    f.view->RunCommand(RenameCommand::ResetColours);
     QCOMPARE(f.settings.GetNumber("RenamedFileColor"), 0xFF0000u);
 
     auto menu = f.view->BuildContextMenu();
@@ -351,8 +354,8 @@ class RenameViewTest : public QObject {
     // A portable device as source: no rename types, and the device data in the menu.
     f.engine.sourceKind = SourceKind::Device;
     f.view->UpdateCommandStates();
-    for (int id : {ID_RIBBON_SIMPLE_RENAME, ID_RIBBON_BACKUP_RENAME, ID_RIBBON_TARGET_RENAME, ID_RIBBON_RENAME_DELETE,
-                   ID_RIBBON_BROWSE})
+    for (RenameCommand id : {RenameCommand::SimpleRename, RenameCommand::BackupRename, RenameCommand::TargetRename,
+                             RenameCommand::RenameAndDelete, RenameCommand::BrowseRenamePath})
       QVERIFY(!Enabled(*f.view, id));
     QCOMPARE(f.view->BuildContextMenu()->actions().first()->text(), QString("View Portable File Data"));
     for (int i = 0; i < 3; ++i) f.view->Model().SetRowSelected(i, false);

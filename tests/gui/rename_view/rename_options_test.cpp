@@ -96,7 +96,7 @@ class RenameOptionsTest : public QObject {
       return PressOk(shown);
     });
     const int reads = f.Reads();
-    f.view->RunCommand(ID_RIBBON_SETTINGS);
+    f.view->RunCommand(RenameCommand::Settings);
     QCOMPARE(f.settings.FindText(setting::kSelectionMask), std::optional<std::string>("*.jpg; *.jpeg"));
     QCOMPARE(f.settings.FindNumber(setting::kRenameType), std::optional<std::uint32_t>(1));
     QCOMPARE(f.settings.FindText(setting::kDuplicateSuffix), std::optional<std::string>(" (%d)"));
@@ -104,7 +104,7 @@ class RenameOptionsTest : public QObject {
     QCOMPARE(f.settings.FindNumber(setting::kShowRenameOutline), std::optional<std::uint32_t>(0));
     QCOMPARE(f.settings.FindNumber(setting::kFilePathDisplayType), std::optional<std::uint32_t>(1));
     QVERIFY(!f.settings.FindNumber(setting::kThumbNailDisplayType).has_value());
-    QCOMPARE(f.view->ThumbNailMode, 0);
+    QCOMPARE(f.view->ThumbNailMode(), 0);
     QCOMPARE(f.settings.FindNumber(setting::kFileDateSource), std::optional<std::uint32_t>(1));
     QCOMPARE(f.settings.FindNumber(setting::kDeleteToTrash), std::optional<std::uint32_t>(0));
     QCOMPARE(f.settings.FindNumber(setting::kCompanionFiles), std::optional<std::uint32_t>(1));
@@ -185,13 +185,13 @@ class RenameOptionsTest : public QObject {
       static_cast<CEditSelectionFilterDlg&>(shown).Field()->Edit()->setText("*.jpeg");
       return PressOk(shown);
     });
-    f.view->RunCommand(ID_RIBBON_EDIT_FILTER);
+    f.view->RunCommand(RenameCommand::EditFilter);
     QCOMPARE(f.view->Model().RowCount(), 1);
     QCOMPARE(f.view->Model().ColumnText(0, 0), std::string("IMG_0003.jpeg"));
     QCOMPARE(f.settings.FindText(setting::kSelectionMask), std::optional<std::string>("*.jpeg"));
     // Cancel changes nothing.
     ScopedModalHook cancel([](QDialog&) -> int { return QDialog::Rejected; });
-    f.view->RunCommand(ID_RIBBON_EDIT_FILTER);
+    f.view->RunCommand(RenameCommand::EditFilter);
     QCOMPARE(f.engine.Filter().Text(), std::string("*.jpeg"));
   }
 
@@ -209,16 +209,16 @@ class RenameOptionsTest : public QObject {
     QCOMPARE(dialog.SuffixMask(), std::string(" (%d)"));
 
     OptionsFixture f;
-    QVERIFY(f.view->Command(ID_ADD_TO_ALL_FILE)->isChecked());
-    f.view->RunCommand(ID_ADD_TO_DUPLICATE_FILE);
+    QVERIFY(f.view->Command(RenameCommand::SuffixAlsoOriginal)->isChecked());
+    f.view->RunCommand(RenameCommand::SuffixDuplicatesOnly);
     QCOMPARE(f.settings.FindNumber(setting::kDuplicateFiles), std::optional<std::uint32_t>(0));
-    QVERIFY(f.view->Command(ID_ADD_TO_DUPLICATE_FILE)->isChecked());
-    QVERIFY(!f.view->Command(ID_ADD_TO_ALL_FILE)->isChecked());
+    QVERIFY(f.view->Command(RenameCommand::SuffixDuplicatesOnly)->isChecked());
+    QVERIFY(!f.view->Command(RenameCommand::SuffixAlsoOriginal)->isChecked());
     // The two photos of the same second: the first keeps its name.
     f.view->MaskBox()->setEditText("%Y");
-    f.view->RunCommand(ID_RIBBON_APPLY_MASK);
+    f.view->RunCommand(RenameCommand::ApplyMask);
     QCOMPARE(f.view->Model().ColumnText(0, 1), std::string("2021.jpg"));
-    f.view->RunCommand(ID_ADD_TO_ALL_FILE);
+    f.view->RunCommand(RenameCommand::SuffixAlsoOriginal);
     QCOMPARE(f.settings.FindNumber(setting::kDuplicateFiles), std::optional<std::uint32_t>(1));
     QCOMPARE(f.view->Model().ColumnText(0, 1), std::string("2021-001.jpg"));
 
@@ -228,7 +228,7 @@ class RenameOptionsTest : public QObject {
       dup.DuplicatesOnly()->click();
       return PressOk(shown);
     });
-    f.view->RunCommand(ID_DUPLICATE_HANDLING);
+    f.view->RunCommand(RenameCommand::DuplicateHandling);
     QCOMPARE(f.settings.FindText(setting::kDuplicateSuffix), std::optional<std::string>("-%d"));
     QCOMPARE(f.settings.FindNumber(setting::kDuplicateFiles), std::optional<std::uint32_t>(0));
     QCOMPARE(f.view->Model().ColumnText(1, 1), std::string("2021-1.jpg"));
@@ -236,9 +236,9 @@ class RenameOptionsTest : public QObject {
 
   void FileTimeDialogHoldsTheModeAndTheCommandsStoreIt() {
     OptionsFixture f;
-    QVERIFY(f.view->Command(ID_FILETIME_UNCHANGED)->isChecked());
+    QVERIFY(f.view->Command(RenameCommand::FileTimeUnchanged)->isChecked());
     // A creation time alone cannot be set here: offered disabled, saying why.
-    QVERIFY(!f.view->Command(ID_FILETIME_UNCHANGED + 1)->isEnabled());
+    QVERIFY(!f.view->Command(kFileTimeCommands[1])->isEnabled());
     bool creationOffered = true;
     QString creationTip;
     ScopedModalHook answer([&](QDialog& shown) -> int {
@@ -251,16 +251,16 @@ class RenameOptionsTest : public QObject {
       dialog.Choice(3)->click();
       return PressOk(shown);
     });
-    f.view->RunCommand(ID_UPDATE_FILETIME);
+    f.view->RunCommand(RenameCommand::UpdateFileTime);
     QVERIFY(!creationOffered);
     QVERIFY(creationTip.startsWith("Not available on Linux"));
     QVERIFY(!f.settings.FindNumber(setting::kFileTimeChange).has_value());
-    QVERIFY(f.view->Command(ID_FILETIME_ALL)->isChecked());
-    QVERIFY(!f.view->Command(ID_FILETIME_UNCHANGED)->isChecked());
-    f.view->RunCommand(ID_FILETIME_UNCHANGED + 2);
+    QVERIFY(f.view->Command(RenameCommand::FileTimeAll)->isChecked());
+    QVERIFY(!f.view->Command(RenameCommand::FileTimeUnchanged)->isChecked());
+    f.view->RunCommand(kFileTimeCommands[2]);
     QCOMPARE(f.settings.FindNumber(setting::kFileTimeChange), std::optional<std::uint32_t>(2));
-    QVERIFY(f.view->Command(ID_FILETIME_UNCHANGED + 2)->isChecked());
-    QVERIFY(!f.view->Command(ID_FILETIME_ALL)->isChecked());
+    QVERIFY(f.view->Command(kFileTimeCommands[2])->isChecked());
+    QVERIFY(!f.view->Command(RenameCommand::FileTimeAll)->isChecked());
   }
 
   void ColourPickIsStoredAndShownInTheListAndTheSwatch() {
@@ -285,11 +285,11 @@ class RenameOptionsTest : public QObject {
       static_cast<QColorDialog&>(shown).setCurrentColor(teal);
       return PressOk(shown);
     });
-    f.view->RunCommand(ID_RIBBON_DUPLICATE_COLOUR);
+    f.view->RunCommand(RenameCommand::DuplicateColour);
     QCOMPARE(f.settings.FindNumber(setting::kDuplicateColor), std::optional<std::uint32_t>(ColorRefFromColour(teal)));
     QCOMPARE(f.view->Swatch(kColorDuplicate)->palette().color(QPalette::Window), teal);
 
-    f.view->RunCommand(ID_RIBBON_RESET_COLOURS);
+    f.view->RunCommand(RenameCommand::ResetColours);
     QCOMPARE(f.settings.FindNumber(setting::kListedFileColor), std::optional<std::uint32_t>(0x000000));
     QCOMPARE(f.settings.FindNumber(setting::kDuplicateColor), std::optional<std::uint32_t>(0x0000FF));
     QCOMPARE(table->data(table->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
@@ -297,7 +297,7 @@ class RenameOptionsTest : public QObject {
 
   void ThumbNailDialogReadsTheFolderEvenWithTheSameMode() {
     OptionsFixture f;
-    const int mode = f.view->ThumbNailMode;
+    const int mode = f.view->ThumbNailMode();
     const int reads = f.Reads();
     QStringList notes;
     ScopedModalHook answer([&notes](QDialog& shown) -> int {
@@ -307,33 +307,33 @@ class RenameOptionsTest : public QObject {
         if (label->text().startsWith("Typical Figure")) notes << label->text().section(": ", 1);
       return PressOk(shown);
     });
-    f.view->RunCommand(ID_RIBBON_THUMBNAIL_DISPLAY);
+    f.view->RunCommand(RenameCommand::ThumbnailDisplay);
     QCOMPARE(notes, QStringList({"about 2 seconds", "about 10 seconds", "about 30 seconds"}));
-    QCOMPARE(f.view->ThumbNailMode, mode);
+    QCOMPARE(f.view->ThumbNailMode(), mode);
     QCOMPARE(f.Reads(), reads + 1);
     QCOMPARE(f.settings.FindNumber(setting::kThumbNailDisplayType), std::optional<std::uint32_t>(mode));
     ScopedModalHook raw([](QDialog& shown) -> int {
       static_cast<CUpdateThumbNailDlg&>(shown).Choice(1)->click();
       return PressOk(shown);
     });
-    f.view->RunCommand(ID_RIBBON_THUMBNAIL_DISPLAY);
+    f.view->RunCommand(RenameCommand::ThumbnailDisplay);
     QCOMPARE(f.settings.FindNumber(setting::kThumbNailDisplayType), std::optional<std::uint32_t>(1));
-    QVERIFY(f.view->Command(ID_THUMBNAIL_RAW)->isChecked());
+    QVERIFY(f.view->Command(RenameCommand::ThumbnailRaw)->isChecked());
   }
 
   void IncludeSubFoldersStoresTheChoiceAndListsTheTree() {
     OptionsFixture f;
     lx::test::WritePhoto(f.photos.File("2024/06/IMG_0009.jpg"),
                          {.width = 120, .height = 90, .dateTimeOriginal = "2021:06:09 10:00:00"});
-    QVERIFY(!f.view->Command(ID_INCLUDE_SUB_FOLDERS)->isChecked());
-    f.view->RunCommand(ID_INCLUDE_SUB_FOLDERS);
+    QVERIFY(!f.view->Command(RenameCommand::IncludeSubFolders)->isChecked());
+    f.view->RunCommand(RenameCommand::IncludeSubFolders);
     QCOMPARE(f.settings.FindNumber(setting::kIncludeSubFolders), std::optional<std::uint32_t>(1));
-    QVERIFY(f.view->Command(ID_INCLUDE_SUB_FOLDERS)->isChecked());
+    QVERIFY(f.view->Command(RenameCommand::IncludeSubFolders)->isChecked());
     QCOMPARE(f.view->Model().RowCount(), 3);
     QCOMPARE(f.view->Model().ColumnText(2, 0), std::string("2024/06/IMG_0009.jpg"));
     f.view->Thumbnails().WaitForAll();
     SaveScreenshot(f.view.get(), "CRenameFileViewSubFolders");
-    f.view->RunCommand(ID_INCLUDE_SUB_FOLDERS);
+    f.view->RunCommand(RenameCommand::IncludeSubFolders);
     QCOMPARE(f.settings.FindNumber(setting::kIncludeSubFolders), std::optional<std::uint32_t>(0));
     QCOMPARE(f.view->Model().RowCount(), 2);
   }

@@ -102,32 +102,32 @@ class RenameWindowTest : public QObject {
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     // Photo Rename's help video is on its tab too.
     QVERIFY(frame->Ribbon()->ActivateCategory("Photo Rename"));
-    QCOMPARE(frame->Ribbon()->ButtonsFor(kCmdVisualHelpRename).size(), size_t(1));
-    QVERIFY(frame->Ribbon()->ButtonsFor(kCmdVisualHelpRename).front()->isVisible());
+    QCOMPARE(frame->Ribbon()->ButtonsFor(frame->Command(FrameCommand::VisualHelpRename)).size(), size_t(1));
+    QVERIFY(frame->Ribbon()->ButtonsFor(frame->Command(FrameCommand::VisualHelpRename)).front()->isVisible());
     frame->resize(1400, 900);
 
     // The rotation option shows the previewed photo again: the third one has orientation 6.
-    view->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);
-    view->RunCommand(ID_RIBBON_RENAME_NEXT_PHOTO);
+    view->RunCommand(RenameCommand::NextPhoto);
+    view->RunCommand(RenameCommand::NextPhoto);
     CPictureBox* picture = view->Preview()->Picture();
     QCOMPARE(picture->RenderedImage().size(), QSize(120, 160));
-    frame->Command(kCmdKeepOrientation)->trigger();
+    frame->Command(FrameCommand::KeepOrientation)->trigger();
     QCOMPARE(picture->RenderedImage().size(), QSize(160, 120));
-    frame->Command(kCmdAutoRotate)->trigger();
+    frame->Command(FrameCommand::AutoRotate)->trigger();
     QCOMPARE(picture->RenderedImage().size(), QSize(120, 160));
 
     // A mask typed and applied through the ribbon.
     view->MaskBox()->lineEdit()->selectAll();
     QTest::keyClicks(view->MaskBox()->lineEdit(), "Holiday %Y-%m-%d");
-    auto click = [&](int id) {
-      const auto buttons = frame->Ribbon()->ButtonsFor(id);
+    auto click = [&](RenameCommand id) {
+      const auto buttons = frame->Ribbon()->ButtonsFor(view->Command(id));
       QVERIFY(!buttons.empty());
       QVERIFY(buttons.front()->isEnabled());
       buttons.front()->click();
     };
-    click(ID_RIBBON_APPLY_MASK);
+    click(RenameCommand::ApplyMask);
     QCOMPARE(view->Model().ColumnText(0, 1), std::string("Holiday 2022-08-01.jpg"));
-    click(ID_RIBBON_RENAME_ALL);
+    click(RenameCommand::RenameAll);
     for (int i = 1; i <= 4; ++i)
       QVERIFY(std::filesystem::exists(photos.File(QString("Holiday 2022-08-0%1.jpg").arg(i).toStdString())));
     auto* table = view->List()->TableModel();
@@ -142,9 +142,10 @@ class RenameWindowTest : public QObject {
     QList<QColor> windows;
     struct BackToDefault {
       CMainFrame* frame;
-      ~BackToDefault() { frame->Command(kCmdStyleAqua)->trigger(); }
+      ~BackToDefault() { frame->Command(FrameCommand::StyleAqua)->trigger(); }
     } restore{frame};
-    for (int look : {kCmdStyleBlue, kCmdStyleBlack, kCmdStyleSilver, kCmdStyleAqua, kCmdStyleDesktop}) {
+    for (FrameCommand look : {FrameCommand::StyleBlue, FrameCommand::StyleBlack, FrameCommand::StyleSilver,
+                              FrameCommand::StyleAqua, FrameCommand::StyleDesktop}) {
       frame->Command(look)->trigger();
       QApplication::processEvents();
       const QString name = frame->Command(look)->text().remove('&');
@@ -163,17 +164,17 @@ class RenameWindowTest : public QObject {
       }
     }
     QVERIFY(ContrastRatio(windows[1], QColor(Qt::white)) > 8);  // the black look is dark
-    frame->Command(kCmdStyleAqua)->trigger();
+    frame->Command(FrameCommand::StyleAqua)->trigger();
 
     // The file-time menu of the ribbon: the current choice checked, the
     // creation time alone disabled with the reason in its tip.
-    const auto fileTime = frame->Ribbon()->ButtonsFor(ID_UPDATE_FILETIME);
+    const auto fileTime = frame->Ribbon()->ButtonsFor(view->Command(RenameCommand::UpdateFileTime));
     QCOMPARE(fileTime.size(), size_t(1));
     QMenu* menu = fileTime.front()->menu();
     QVERIFY(menu && menu->toolTipsVisible());
-    QVERIFY(view->Command(ID_FILETIME_UNCHANGED)->isChecked());
-    QVERIFY(!view->Command(ID_FILETIME_UNCHANGED + 1)->isEnabled());
-    QVERIFY(view->Command(ID_FILETIME_UNCHANGED + 1)->toolTip().contains("Not available on Linux"));
+    QVERIFY(view->Command(RenameCommand::FileTimeUnchanged)->isChecked());
+    QVERIFY(!view->Command(kFileTimeCommands[1])->isEnabled());
+    QVERIFY(view->Command(kFileTimeCommands[1])->toolTip().contains("Not available on Linux"));
     menu->popup(QPoint(0, 0));
     QTRY_VERIFY(menu->isVisible());
     SaveScreenshot(menu, "ribbon_file_time_menu");

@@ -28,12 +28,12 @@ struct ThreePhotos : RenameViewWorld {
     view->resize(900, 600);
     StartListed();
   }
-  bool UndoEnabled() const { return view->Command(ID_RIBBON_UNDO_LAST_RENAME)->isEnabled(); }
+  bool UndoEnabled() const { return view->Command(RenameCommand::UndoLastRename)->isEnabled(); }
 };
 
-QAction* MenuAction(QMenu& menu, int id) {
+QAction* MenuAction(QMenu& menu, ContextCommand id) {
   for (QAction* action : menu.actions())
-    if (action->data().toInt() == id) return action;
+    if (action->data().value<ContextCommand>() == id) return action;
   return nullptr;
 }
 
@@ -50,14 +50,14 @@ class UndoAndDeleteTest : public QObject {
     QVERIFY(!f.UndoEnabled());
     const std::string bytes = lx::test::ReadFile(f.photos.File("IMG_0002.jpg"));
     f.view->MaskBox()->setEditText("Trip %Y-%m-%d");
-    f.view->RunCommand(ID_RIBBON_RENAME_ALL);
+    f.view->RunCommand(RenameCommand::RenameAll);
     QVERIFY(fs::exists(f.photos.File("Trip 2021-06-02.jpg")));
     QVERIFY(f.UndoEnabled());
     const std::uint32_t counter = f.settings.GetNumber(setting::kPictureCounter);
 
     // Declined: nothing moves.
     f.prompts.richTextAnswers = {kIdCancel};
-    f.view->RunCommand(ID_RIBBON_UNDO_LAST_RENAME);
+    f.view->RunCommand(RenameCommand::UndoLastRename);
     QVERIFY(fs::exists(f.photos.File("Trip 2021-06-02.jpg")));
     const RichTextRequest request = f.prompts.richTextRequests.back();
     QCOMPARE(request.title, std::string("Quorin Lorvexandrin Undo Rename Request"));
@@ -72,7 +72,7 @@ class UndoAndDeleteTest : public QObject {
     fs::rename(f.photos.File("Trip 2021-06-03.jpg"), f.photos.File("mine.jpg"));
     f.prompts.richTextAnswers = {kIdOk};
     f.prompts.messages.clear();
-    f.view->RunCommand(ID_RIBBON_UNDO_LAST_RENAME);
+    f.view->RunCommand(RenameCommand::UndoLastRename);
     QCOMPARE(lx::test::ReadFile(f.photos.File("IMG_0002.jpg")), bytes);
     QVERIFY(fs::exists(f.photos.File("IMG_0001.jpg")));
     QVERIFY(fs::exists(f.photos.File("mine.jpg")));
@@ -107,7 +107,7 @@ class UndoAndDeleteTest : public QObject {
     f.view->Model().SetRowSelected(1, true);
     auto menu = f.view->BuildContextMenu();
     QVERIFY(menu);
-    QAction* remove = MenuAction(*menu, ID_CONTEXT_DELETE);
+    QAction* remove = MenuAction(*menu, ContextCommand::Delete);
     QVERIFY(remove);
     QCOMPARE(remove->text(), QString("Delete Selected Files"));
     f.prompts.richTextAnswers = {kIdOk};

@@ -29,9 +29,12 @@ namespace fs = std::filesystem;
 template <typename World>
 struct HabitsFixture : World {
   HabitsFixture() {
-    lx::test::WritePhoto(this->photos.File("IMG_0001.jpg"), {.width = 120, .height = 90, .dateTimeOriginal = "2021:06:01 10:00:00"});
-    lx::test::WritePhoto(this->photos.File("IMG_0002.jpg"), {.width = 90, .height = 120, .dateTimeOriginal = "2021:06:02 11:00:00"});
-    lx::test::WritePhoto(this->photos.File("IMG_0003.jpg"), {.width = 120, .height = 90, .dateTimeOriginal = "2021:06:03 12:00:00"});
+    lx::test::WritePhoto(this->photos.File("IMG_0001.jpg"),
+                         {.width = 120, .height = 90, .dateTimeOriginal = "2021:06:01 10:00:00"});
+    lx::test::WritePhoto(this->photos.File("IMG_0002.jpg"),
+                         {.width = 90, .height = 120, .dateTimeOriginal = "2021:06:02 11:00:00"});
+    lx::test::WritePhoto(this->photos.File("IMG_0003.jpg"),
+                         {.width = 120, .height = 90, .dateTimeOriginal = "2021:06:03 12:00:00"});
     this->view->resize(900, 600);
   }
 };
@@ -55,7 +58,7 @@ class ViewHabitsTest : public QObject {
     for (int row : {2, 1}) {
       const QRect cell = list->visualRect(list->model()->index(row, 1));
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-      QCOMPARE(f.view->CurrentRow, row);
+      QCOMPARE(f.view->CurrentRow(), row);
       QCOMPARE(f.preview->Picture()->CurrentFile(), f.photos.File(row == 2 ? "IMG_0003.jpg" : "IMG_0002.jpg"));
     }
     SaveScreenshot(f.view.get(), "CRenameFileView_clicked");

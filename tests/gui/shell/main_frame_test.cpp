@@ -57,18 +57,20 @@ class MainFrameTest : public QObject {
       QVERIFY(!button->text().isEmpty());
     }
     // Commands and their ids.
-    QCOMPARE(f.frame.Command(kCmdResetLog)->text(), QStringLiteral("Reset Quorin Log"));
-    QCOMPARE(f.frame.Command(kCmdStatusBarToggle)->text(), QStringLiteral("Status  Bar Display"));
-    QCOMPARE(f.frame.Ribbon()->ButtonsFor(kCmdOutputPaneToggle).size(), size_t(2));
-    QVERIFY(f.frame.Command(kCmdAbout)->toolTip().contains("<b>About Quorin Lorvexandrin 4.1</b>"));
+    QCOMPARE(f.frame.Command(FrameCommand::ResetLog)->text(), QStringLiteral("Reset Quorin Log"));
+    QCOMPARE(f.frame.Command(FrameCommand::StatusBarToggle)->text(), QStringLiteral("Status  Bar Display"));
+    QCOMPARE(f.frame.Ribbon()->ButtonsFor(f.frame.Command(FrameCommand::OutputPaneToggle)).size(), size_t(2));
+    QVERIFY(f.frame.Command(FrameCommand::About)->toolTip().contains("<b>About Quorin Lorvexandrin 4.1</b>"));
 
     // Every tab ends with its help: the category's video, and on Help the
     // videos' data (Photo Rename's is among the rename view's commands).
     auto* pages = f.frame.Ribbon()->findChild<QStackedWidget*>();
-    const int help[] = {kCmdVisualHelpHome, 0, kCmdVisualHelpDetails, kCmdVisualHelpOptions, kCmdVisualHelpView,
-                        kCmdVisualHelpData};
+    QAction* const help[] = {
+        f.frame.Command(FrameCommand::VisualHelpHome),    nullptr,
+        f.frame.Command(FrameCommand::VisualHelpDetails), f.frame.Command(FrameCommand::VisualHelpOptions),
+        f.frame.Command(FrameCommand::VisualHelpView),    f.frame.Command(FrameCommand::VisualHelpData)};
     for (int tab = 0; tab < pages->count(); ++tab) {
-      if (help[tab] == 0) continue;
+      if (help[tab] == nullptr) continue;
       const auto buttons = f.frame.Ribbon()->ButtonsFor(help[tab]);
       QCOMPARE(buttons.size(), size_t(1));
       auto* group = qobject_cast<CRibbonGroup*>(buttons.front()->parentWidget());
@@ -77,7 +79,7 @@ class MainFrameTest : public QObject {
       QLayout* row = pages->widget(tab)->layout();
       QCOMPARE(row->indexOf(group), row->count() - 2);  // then the closing stretch
     }
-    QCOMPARE(f.frame.Command(kCmdVisualHelpData)->text(), QStringLiteral("Visual Help Files Data"));
+    QCOMPARE(f.frame.Command(FrameCommand::VisualHelpData)->text(), QStringLiteral("Visual Help Files Data"));
     QString opened;
     {
       ScopedModalHook answer([&opened](QDialog& dialog) -> int {
@@ -86,7 +88,7 @@ class MainFrameTest : public QObject {
         SaveScreenshot(&dialog);
         return QDialog::Rejected;
       });
-      f.frame.Ribbon()->ButtonsFor(kCmdVisualHelpData).front()->click();
+      f.frame.Ribbon()->ButtonsFor(f.frame.Command(FrameCommand::VisualHelpData)).front()->click();
     }
     QCOMPARE(opened, QStringLiteral("CShowVHFDataDlg"));
   }
@@ -98,7 +100,7 @@ class MainFrameTest : public QObject {
     f.frame.Ribbon()->ActivateCategory("Photo Details");
     QCOMPARE(f.frame.ActiveView(), f.frame.DetailsView());
     QVERIFY(!f.frame.PreviewPane()->isVisible());
-    QVERIFY(!f.frame.Command(kCmdImagePreview)->isEnabled());
+    QVERIFY(!f.frame.Command(FrameCommand::ImagePreview)->isEnabled());
     f.frame.Ribbon()->ActivateCategory("Options");
     QCOMPARE(f.frame.ActiveView(), f.frame.DetailsView());
     f.frame.Ribbon()->ActivateCategory("Photo Rename");
@@ -106,7 +108,7 @@ class MainFrameTest : public QObject {
     QVERIFY(f.frame.PreviewPane()->isVisible());
 
     // The preview flag decides whether the pane comes back with the rename view.
-    f.frame.RunCommand(kCmdImagePreview);
+    f.frame.RunCommand(FrameCommand::ImagePreview);
     QVERIFY(!f.frame.PreviewPane()->isVisible());
     f.frame.Ribbon()->ActivateCategory("Photo Details");
     f.frame.Ribbon()->ActivateCategory("Photo Rename");
@@ -128,43 +130,43 @@ class MainFrameTest : public QObject {
   void FrameCommands() {
     Frame f;
     f.frame.OutputPane()->AddLogLine("a line");
-    f.frame.RunCommand(kCmdResetLog);
+    f.frame.RunCommand(FrameCommand::ResetLog);
     QCOMPARE(f.frame.OutputPane()->List()->count(), 0);
 
-    f.frame.RunCommand(kCmdOutputPaneToggle);
+    f.frame.RunCommand(FrameCommand::OutputPaneToggle);
     QVERIFY(!f.frame.OutputPane()->isVisible());
     QCOMPARE(f.settings.GetNumber("OutputPaneVisible"), 0u);
-    QVERIFY(f.frame.Command(kCmdOutputPaneShow)->isEnabled());
-    QVERIFY(!f.frame.Command(kCmdOutputPaneHide)->isEnabled());
-    f.frame.RunCommand(kCmdOutputPaneShow);
+    QVERIFY(f.frame.Command(FrameCommand::OutputPaneShow)->isEnabled());
+    QVERIFY(!f.frame.Command(FrameCommand::OutputPaneHide)->isEnabled());
+    f.frame.RunCommand(FrameCommand::OutputPaneShow);
     QVERIFY(f.frame.OutputPane()->isVisible());
     QCOMPARE(f.settings.GetNumber("OutputPaneVisible"), 1u);
 
-    f.frame.RunCommand(kCmdStatusBarHide);
+    f.frame.RunCommand(FrameCommand::StatusBarHide);
     QVERIFY(!f.frame.statusBar()->isVisible());
-    QVERIFY(!f.frame.Command(kCmdStatusBarToggle)->isChecked());
-    f.frame.RunCommand(kCmdStatusBarToggle);
+    QVERIFY(!f.frame.Command(FrameCommand::StatusBarToggle)->isChecked());
+    f.frame.RunCommand(FrameCommand::StatusBarToggle);
     QVERIFY(f.frame.statusBar()->isVisible());
 
-    f.frame.RunCommand(kCmdToolTipsHide);
+    f.frame.RunCommand(FrameCommand::ToolTipsHide);
     QCOMPARE(f.settings.GetNumber("ShowToolTips"), 0u);
     QVERIFY(!f.frame.Ribbon()->ToolTipsEnabled());
-    f.frame.RunCommand(kCmdToolTipsToggle);
+    f.frame.RunCommand(FrameCommand::ToolTipsToggle);
     QCOMPARE(f.settings.GetNumber("ShowToolTips"), 1u);
 
-    f.frame.RunCommand(kCmdKeepOrientation);
+    f.frame.RunCommand(FrameCommand::KeepOrientation);
     QVERIFY(!f.frame.AutoRotate());
-    QVERIFY(f.frame.Command(kCmdKeepOrientation)->isChecked());
-    f.frame.RunCommand(kCmdAutoRotate);
+    QVERIFY(f.frame.Command(FrameCommand::KeepOrientation)->isChecked());
+    f.frame.RunCommand(FrameCommand::AutoRotate);
     QVERIFY(f.frame.AutoRotate());
 
-    f.frame.RunCommand(kCmdStyleBlack);
-    QCOMPARE(f.frame.VisualStyle(), int(kCmdStyleBlack));
-    QVERIFY(f.frame.Command(kCmdStyleBlack)->isChecked());
-    f.frame.RunCommand(kCmdStyleAqua);
+    f.frame.RunCommand(FrameCommand::StyleBlack);
+    QCOMPARE(int(f.frame.VisualStyle()), int(ApplicationLook::Black));
+    QVERIFY(f.frame.Command(FrameCommand::StyleBlack)->isChecked());
+    f.frame.RunCommand(FrameCommand::StyleAqua);
 
     // The web page needs a configured site: a clear message instead of a dead link.
-    f.frame.RunCommand(kCmdWebPage);
+    f.frame.RunCommand(FrameCommand::WebPage);
     QCOMPARE(f.prompts.messages.size(), size_t(1));
     QVERIFY(f.prompts.messages[0].find("WebSiteUrl") != std::string::npos);
   }
@@ -185,10 +187,10 @@ class MainFrameTest : public QObject {
         return PressOk(dialog);
       });
       QVERIFY(f.frame.AutoRotate());
-      f.frame.RunCommand(kCmdRotateImageView);
+      f.frame.RunCommand(FrameCommand::RotateImageView);
       QVERIFY(!f.frame.AutoRotate());
-      QVERIFY(f.frame.Command(kCmdKeepOrientation)->isChecked());
-      f.frame.RunCommand(kCmdAbout);
+      QVERIFY(f.frame.Command(FrameCommand::KeepOrientation)->isChecked());
+      f.frame.RunCommand(FrameCommand::About);
     }
     QCOMPARE(shown, QStringList({"lx::gui::CUpdateImgRotationDlg", "lx::gui::CAboutDlg"}));
     QCOMPARE(helpVideo, std::string("Lorvexandrin40_UpdateRotationDlg.flv"));
@@ -197,7 +199,7 @@ class MainFrameTest : public QObject {
       static_cast<CUpdateImgRotationDlg&>(dialog).RotateButton()->setChecked(true);
       return int(QDialog::Rejected);
     });
-    f.frame.RunCommand(kCmdRotateImageView);
+    f.frame.RunCommand(FrameCommand::RotateImageView);
     QVERIFY(!f.frame.AutoRotate());
   }
 
@@ -206,7 +208,8 @@ class MainFrameTest : public QObject {
     lx::test::TempDir db("lx-frame-db");
     f.engine.dbPath = db.File("Lorvexandrin.sq3");
     lx::test::WriteFile(f.engine.dbPath, "");
-    f.frame.SetDatabaseStatus("Connected to Quorin Lorvexandrin Database at " + QString::fromStdString(f.engine.dbPath));
+    f.frame.SetDatabaseStatus("Connected to Quorin Lorvexandrin Database at " +
+                              QString::fromStdString(f.engine.dbPath));
     QTest::mouseClick(f.frame.DatabasePane(), Qt::LeftButton);
     QCOMPARE(f.prompts.richTextRequests.size(), size_t(1));
     const RichTextRequest& request = f.prompts.richTextRequests[0];
@@ -239,7 +242,7 @@ class MainFrameTest : public QObject {
   void ClosingSavesThePlacement() {
     Frame f;
     f.frame.setGeometry(20, 20, 1250, 880);
-    f.frame.RunCommand(kCmdClose);
+    f.frame.RunCommand(FrameCommand::Close);
     QVERIFY(!f.frame.isVisible());
     QVERIFY(f.settings.GetText("WindowPlacement").find("1270 900") != std::string::npos);
   }

@@ -105,11 +105,11 @@ class OpenPathTest : public QObject {
     CRenameFileView* view = ListView(app);
     // The welcome's start timer, made to fire in the middle of the read.
     bool asked = false;
-    view->onReadProgress = [&](int) {
+    const QMetaObject::Connection listed = QObject::connect(view, &CRenameFileView::FileListed, [&](int) {
       if (asked) return;
       asked = true;
       frame->ShowWelcomeAfterListing();
-    };
+    });
     bool shown = false, shownDuringRead = false;
     WhenModalShown([&](QWidget* modal) {
       auto* welcome = qobject_cast<CLXWelcomeDlg*>(modal);
@@ -121,7 +121,7 @@ class OpenPathTest : public QObject {
       if (welcome->isVisible()) welcome->reject();
     });
     QTRY_VERIFY(shown);
-    view->onReadProgress = nullptr;
+    QObject::disconnect(listed);
     QVERIFY(asked);
     QVERIFY2(!shownDuringRead, "the welcome opened in the middle of the folder read");
     QCOMPARE(view->Model().RowCount(), 3);

@@ -175,7 +175,7 @@ class StartupTest : public QObject {
       CLorvexandrinApp app(FastOptions(db.Path(), &prompts));
       QVERIFY(app.InitInstance());
       app.MainFrame()->showClosingDialog = false;
-      app.MainFrame()->RunCommand(kCmdStyleBlack);
+      app.MainFrame()->RunCommand(FrameCommand::StyleBlack);
       app.MainFrame()->setGeometry(10, 10, 1400, 950);
       app.MainFrame()->close();
     }
@@ -183,7 +183,7 @@ class StartupTest : public QObject {
     QVERIFY(again.InitInstance());
     again.MainFrame()->showClosingDialog = false;
     QCOMPARE(again.MainFrame()->size(), QSize(1400, 950));
-    QCOMPARE(again.MainFrame()->VisualStyle(), int(kCmdStyleAqua));
+    QCOMPARE(int(again.MainFrame()->VisualStyle()), int(ApplicationLook::Aqua));
   }
 
   void ProgramOptions() {
