@@ -1,7 +1,8 @@
 // How fast a rename run renames listed photos in place (simple rename, a mask
 // with a counter, the counter stored after every file), side by side with the
 // exiv2 and exiftool command-line tools renaming copies of the same photos by
-// their date taken.
+// their date taken; and how fast an undo takes such a run back, beside the
+// run it takes back (in place, and a backup run whose copies it removes).
 //
 // The photos (10,000 by default, LX_BENCH_RENAME_FILES to change) are made once:
 // small JPEGs with an Exif block, each with its own date taken. Every
@@ -18,6 +19,8 @@
 #include "masks/mask_data.h"
 #include "photo_factory.h"
 #include "platform/text.h"
+#include "rename/journal/journal_undo.h"
+#include "rename/journal/run_journal.h"
 #include "rename/list/rename_list.h"
 #include "scripted_prompts.h"
 #include "storage/settings_store.h"
@@ -68,13 +71,13 @@ struct Run {
   lx::CMaskData mask;
   lx::RenameListModel list{engine, prompts, keywords, mask};
 
-  explicit Run(const std::string& folder) {
+  explicit Run(const std::string& folder, int renameType = lx::SimpleRename, const std::string& renamePath = {}) {
     settings.SetNumber("ShowRenameOutline", 0);
     engine.LoadEngineSettings(false);
     engine.sourceKind = lx::SourceKind::Folder;
     engine.sourcePath = folder + "/";
-    engine.renamePath = folder + "/";
-    engine.renameType = lx::SimpleRename;
+    engine.renamePath = (renamePath.empty() ? folder : renamePath) + "/";
+    engine.renameType = renameType;
     list.SetMaskText("%Y-%m-%d %H-%M-%S %C5");
   }
 };
@@ -118,6 +121,63 @@ BENCHMARK(BM_RenameRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 // Reading the folder (Exif dates) and renaming, as the tools below do in one go.
 void BM_ListAndRename(benchmark::State& state) { RenameFreshCopies(state, false); }
 BENCHMARK(BM_ListAndRename)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Renames a fresh copy (not timed), then times the undo of that run. With a
+// backup run the undo also compares each copy with its source before removing it.
+void UndoRuns(benchmark::State& state, int renameType) {
+  lx::test::TempDir work("lx-bench-undo");
+  const std::string folder = work.File("photos");
+  const std::string backups = work.File("backups");
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreshCopy(folder);
+    fs::remove_all(backups);
+    fs::create_directories(backups);
+    {
+      Run run(folder, renameType, backups);
+      run.list.RefreshList(lx::RunList);
+      run.list.RefreshList(lx::RunRenameAll);
+    }
+    const std::vector<std::string> journals = lx::ListJournals();
+    if (journals.empty()) {
+      state.SkipWithError("no journal");
+      break;
+    }
+    state.ResumeTiming();
+    const lx::JournalRepair repair = lx::UndoJournalRun(journals.back());
+    state.PauseTiming();
+    if (repair.notDone != 0 || repair.done < FileCount()) state.SkipWithError("undo left steps");
+    CheckRenamed(state, folder, "IMG_");
+    state.ResumeTiming();
+  }
+  state.counters["files_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * FileCount(), benchmark::Counter::kIsRate);
+}
+
+void BM_UndoRenameRun(benchmark::State& state) { UndoRuns(state, lx::SimpleRename); }
+BENCHMARK(BM_UndoRenameRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_UndoBackupRun(benchmark::State& state) { UndoRuns(state, lx::BackupRename); }
+BENCHMARK(BM_UndoBackupRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_BackupRun(benchmark::State& state) {
+  lx::test::TempDir work("lx-bench-backup");
+  const std::string folder = work.File("photos");
+  const std::string backups = work.File("backups");
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreshCopy(folder);
+    fs::remove_all(backups);
+    fs::create_directories(backups);
+    Run run(folder, lx::BackupRename, backups);
+    run.list.RefreshList(lx::RunList);
+    state.ResumeTiming();
+    run.list.RefreshList(lx::RunRenameAll);
+  }
+  state.counters["files_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * FileCount(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BackupRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void RunTool(benchmark::State& state, const std::string& command) {
   lx::test::TempDir work("lx-bench-rename");

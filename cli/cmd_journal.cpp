@@ -56,7 +56,7 @@ int ExitOf(const JournalRepair& repair) {
 }  // namespace
 
 void LogUnfinishedRuns() {
-  for (const std::string& file : FindUnfinishedJournals())
+  for (const std::string& file : FindUnfinishedJournalsQuickly())
     LogFormat(
         "An Interrupted Rename Run was Found (Journal %s) ... 'lorvexandrin-cli recover' Finishes it, "
         "'lorvexandrin-cli recover --undo' Takes it Back",

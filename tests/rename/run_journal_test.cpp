@@ -144,6 +144,36 @@ void ExpectRefusedUntouched(World& world) {
   EXPECT_EQ(ReadFolder(world.photos.Path()), expected);
 }
 
+// The check before a rename reads only a journal's tail when it ends settled;
+// whatever the tail, it finds the runs a full read finds.
+TEST(RunJournalTest, TheQuickCheckFindsTheSameUnfinishedRunsAsTheFullRead) {
+  struct Case {
+    const char* name;
+    std::string tail;  // replaces the finished run's "E\n"
+    bool unfinished;
+  };
+  const Case cases[] = {
+      {"finished", "E\n", false},
+      {"finished, undo begun", "E\nU\t1\n", false},
+      {"undone", "E\nX\n", false},
+      {"cut before its end", "", true},
+      {"end cut off by a crash", "E", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world(3);
+    ASSERT_TRUE(RenameAll(world, SimpleRename));
+    const std::string file = OnlyJournal();
+    std::string text = ReadFile(file);
+    ASSERT_TRUE(EndsWith(text, "\nE\n"));
+    text.resize(text.size() - 2);
+    WriteFile(file, text + c.tail);
+    const std::vector<std::string> expected = c.unfinished ? std::vector<std::string>{file} : std::vector<std::string>{};
+    EXPECT_EQ(FindUnfinishedJournals(), expected);
+    EXPECT_EQ(FindUnfinishedJournalsQuickly(), expected);
+  }
+}
+
 TEST(RunJournalTest, ARunRefusesToStartWhenTheJournalFolderCannotBeMade) {
   World world(3);
   WriteFile(world.StateFolder() + "/plain", "");
@@ -240,6 +270,8 @@ TEST_P(KillEachType, AKilledRunIsFinishedOrTakenBackWithEveryPhotoOnce) {
 
     const bool undo = round % 2 == 1;
     std::vector<std::string> journals = FindUnfinishedJournals();
+    // The check before a rename, which skips journals that end settled, finds the same runs.
+    EXPECT_EQ(FindUnfinishedJournalsQuickly(), journals);
     // A kill after the run's end leaves nothing to recover; an undo still takes the run back.
     if (journals.empty() && undo && !ListJournals().empty()) journals = {ListJournals().back()};
     for (const std::string& file : journals) {
@@ -251,6 +283,7 @@ TEST_P(KillEachType, AKilledRunIsFinishedOrTakenBackWithEveryPhotoOnce) {
       EXPECT_EQ(repair.notDone, 0);
     }
     EXPECT_TRUE(FindUnfinishedJournals().empty());
+    EXPECT_TRUE(FindUnfinishedJournalsQuickly().empty());
     CheckAfterRepair(world, type, undo);
   }
 }

@@ -23,6 +23,7 @@
 #include "rename/journal/journal_finish.h"
 #include "rename/journal/journal_marks.h"
 #include "rename/journal/run_journal.h"
+#include "rename/journal/step_pairs.h"
 #include "rename/journal/undo_step.h"
 #include "storage/picture_counter.h"
 
@@ -228,6 +229,7 @@ JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBacke
   SettleOpenSteps(run);
   if (!run.header.device.empty()) SettleDeviceSteps(run, deviceFolder);
   repair.notDone += RemovePartials(run);
+  const JournalStepPairs pairs(run);
   for (auto it = run.steps.rbegin(); it != run.steps.rend(); ++it) {
     if (!it->done || it->undone) continue;
     if (repair.notRecorded) {  // stopped: the rest is left as it is
@@ -236,7 +238,7 @@ JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBacke
     }
     const bool takenBack = it->op == kStepDeviceRename
                                ? UndoDeviceStep(backend ? *backend : DefaultPortableDeviceBackend(), deviceFolder, *it)
-                               : UndoFileStep(run, *it);
+                               : UndoFileStep(pairs, *it);
     if (!takenBack) {
       ++repair.notDone;
       continue;

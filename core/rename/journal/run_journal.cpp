@@ -261,6 +261,18 @@ std::string ReadWhole(const std::string& file, bool& ok) {
   return buffer.str();
 }
 
+// True when the journal's last whole record is an end ("E") or an undone
+// mark ("X"): such a run needs no recovery. Reads only the file's tail.
+bool EndsSettled(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  char tail[3] = {};
+  const bool read = ::fstat(fd, &st) == 0 && st.st_size >= 3 && ::pread(fd, tail, 3, st.st_size - 3) == 3;
+  ::close(fd);
+  return read && tail[0] == '\n' && (tail[1] == 'E' || tail[1] == 'X') && tail[2] == '\n';
+}
+
 // One step record into the run; false when it is not a sound record.
 bool ParseStepRecord(const std::vector<std::string>& f, JournalRun& run, std::string& damage) {
   const std::string& kind = f[0];
@@ -456,15 +468,25 @@ bool HeldByLiveRun(const std::string& file) {
   return held;
 }
 
-std::vector<std::string> FindUnfinishedJournals(int* damaged) {
+namespace {
+
+std::vector<std::string> UnfinishedJournals(bool skipSettled, int* damaged) {
   std::vector<std::string> out;
   for (const std::string& file : ListJournals()) {
     JournalRun run;
+    if (skipSettled && EndsSettled(file)) continue;
     if (!ReadSoundJournal(file, run, damaged) || run.finished || run.undone) continue;
     if (!HeldByLiveRun(file)) out.push_back(file);
   }
   return out;
 }
+
+}  // namespace
+
+std::vector<std::string> FindUnfinishedJournals(int* damaged) { return UnfinishedJournals(false, damaged); }
+
+std::vector<std::string> FindUnfinishedJournalsQuickly() { return UnfinishedJournals(true, nullptr); }
+
 
 void PruneJournals(long long now) {
   const std::vector<std::string> files = ListJournals();

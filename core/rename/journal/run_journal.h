@@ -141,6 +141,11 @@ bool HeldByLiveRun(const std::string& file);
 // Journals of runs that stopped before their end and whose process is gone.
 // A damaged journal is set aside on the way (and counted in damaged).
 std::vector<std::string> FindUnfinishedJournals(int* damaged = nullptr);
+// The same runs, found without reading the journals whose last record ends
+// them (finished or undone): the check a rename makes before it starts,
+// whose cost must not grow with the history kept. A damaged journal among
+// those is left for recovery and undo to find.
+std::vector<std::string> FindUnfinishedJournalsQuickly();
 
 // Removes journals beyond the retention (never an unfinished one).
 void PruneJournals(long long now);

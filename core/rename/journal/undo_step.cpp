@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/trash.h"
 #include "rename/journal/run_journal.h"
+#include "rename/journal/step_pairs.h"
 
 namespace lx {
 
@@ -20,13 +21,6 @@ bool SameInodeAndSize(const FileIdentity& a, const FileIdentity& b) {
 
 bool SameTime(const FileIdentity& a, const FileIdentity& b) {
   return a.mtimeSec == b.mtimeSec && a.mtimeNsec == b.mtimeNsec;
-}
-
-// The step of run with this kind and these paths, or nullptr.
-const JournalStep* StepOf(const JournalRun& run, const char* op, const JournalStep& like) {
-  for (const JournalStep& step : run.steps)
-    if (step.op == op && step.from == like.from && step.to == like.to) return &step;
-  return nullptr;
 }
 
 // Gives path back the modification time it had before the run; false (logged) when it cannot.
@@ -79,14 +73,14 @@ bool UndoRename(const JournalStep& step) {
 
 // The copy's source is back under its own name with the bytes of the copy (at
 // copyPath), and a deletion of it by the run was taken back in full.
-bool SourceBackInPlace(const JournalRun& run, const JournalStep& copy, const std::string& copyPath) {
-  const JournalStep* deletion = StepOf(run, kStepDelete, copy);
+bool SourceBackInPlace(const JournalStepPairs& pairs, const JournalStep& copy, const std::string& copyPath) {
+  const JournalStep* deletion = pairs.First(kStepDelete, copy.from, copy.to);
   if (deletion && deletion->done && !deletion->undone) return false;
   FileIdentity now;
   return IdentityOfPath(copy.from, now) && now.size == copy.before.size && SameFileContent(copy.from, copyPath);
 }
 
-bool UndoCopy(const JournalRun& run, const JournalStep& step) {
+bool UndoCopy(const JournalStepPairs& pairs, const JournalStep& step) {
   FileIdentity now;
   if (!IdentityOfPath(step.to, now)) {
     // A removal cut short by a kill: the copy waits under its hidden name.
@@ -103,7 +97,7 @@ bool UndoCopy(const JournalRun& run, const JournalStep& step) {
     LogFormat("File '%s' Made by the Run Kept: it Changed Since ... Left as it is", step.to.c_str());
     return false;
   }
-  if (!SourceBackInPlace(run, step, step.to)) {
+  if (!SourceBackInPlace(pairs, step, step.to)) {
     LogFormat("File '%s' Made by the Run Kept: its Source '%s' is Not Back in Place ... Left as it is", step.to.c_str(),
               step.from.c_str());
     return false;
@@ -117,8 +111,8 @@ bool UndoCopy(const JournalRun& run, const JournalStep& step) {
 }
 
 // The deleted source comes back from its copy, byte for byte, with its own time.
-bool UndoDelete(const JournalRun& run, const JournalStep& step) {
-  const JournalStep* copy = StepOf(run, kStepCopy, step);
+bool UndoDelete(const JournalStepPairs& pairs, const JournalStep& step) {
+  const JournalStep* copy = pairs.First(kStepCopy, step.from, step.to);
   FileIdentity now;
   if (!copy || !copy->done || !IdentityOfPath(step.to, now) || !SameFile(now, copy->after)) {
     LogFormat("File '%s' Not Restored: its Copy '%s' Changed Since the Run ... Left as it is", step.from.c_str(),
@@ -165,10 +159,10 @@ bool UndoTrash(const JournalStep& step) {
 
 }  // namespace
 
-bool UndoFileStep(const JournalRun& run, const JournalStep& step) {
+bool UndoFileStep(const JournalStepPairs& pairs, const JournalStep& step) {
   if (step.op == kStepRename || step.op == kStepPark) return UndoRename(step);
-  if (step.op == kStepCopy) return UndoCopy(run, step);
-  if (step.op == kStepDelete) return UndoDelete(run, step);
+  if (step.op == kStepCopy) return UndoCopy(pairs, step);
+  if (step.op == kStepDelete) return UndoDelete(pairs, step);
   if (step.op == kStepTrash) return UndoTrash(step);
   if (step.op == kStepErase) {
     LogFormat("File '%s' Not Restored: it was Deleted Permanently, Not Moved to the Trash", step.from.c_str());

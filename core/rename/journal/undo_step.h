@@ -7,12 +7,13 @@
 
 namespace lx {
 
-struct JournalRun;
+class JournalStepPairs;
 struct JournalStep;
 
-// Takes back step (done, not undone) of run, whose later steps have been taken
-// back first (and are marked undone in run); true when it is taken back now.
-// A step that cannot be is left as it is with its log line.
-bool UndoFileStep(const JournalRun& run, const JournalStep& step);
+// Takes back step (done, not undone) of the run that pairs indexes, whose
+// later steps have been taken back first (and are marked undone in the run);
+// true when it is taken back now. A step that cannot be is left as it is with
+// its log line.
+bool UndoFileStep(const JournalStepPairs& pairs, const JournalStep& step);
 
 }  // namespace lx
