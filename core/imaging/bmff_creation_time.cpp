@@ -9,12 +9,7 @@ namespace {
 
 constexpr int kMaxBoxes = 4096;  // a real file has a few dozen at the levels we walk
 
-struct Box {
-  std::uint64_t start = 0;    // of the header
-  std::uint64_t payload = 0;  // first byte after the header
-  std::uint64_t end = 0;      // one past the last byte
-  char type[5] = {};
-};
+using Box = BmffBox;
 
 // The box at offset inside [offset, limit); false when its header does not fit
 // or its size runs past the limit.
@@ -178,6 +173,15 @@ std::optional<std::string> ReadHeifExifBlock(const std::string& path) {
   const std::uint64_t skip = 4 + BigEndian(reinterpret_cast<const unsigned char*>(item.data()), 4);
   if (skip >= item.size()) return std::nullopt;
   return item.substr(static_cast<size_t>(skip));
+}
+
+bool ReadBmffBox(ByteSource& src, std::uint64_t offset, std::uint64_t limit, BmffBox& box) {
+  return ReadBox(src, offset, limit, box);
+}
+
+bool FindBmffBox(ByteSource& src, std::uint64_t from, std::uint64_t to, const char* type, BmffBox& found,
+                 int& budget) {
+  return FindBox(src, from, to, type, found, budget);
 }
 
 bool IsMovieBoxType(const char* type) {

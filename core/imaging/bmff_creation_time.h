@@ -7,6 +7,7 @@
 // source's budget bounds all reads together.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,22 @@ std::optional<TimeT> ReadBmffCreationTime(ByteSource& src);
 
 // The XMP packet of a movie's top-level XMP 'uuid' box; nullopt when it has none.
 std::optional<std::string> ReadBmffXmpPacket(ByteSource& src);
+
+// One box of the tree, as its header places it.
+struct BmffBox {
+  std::uint64_t start = 0;    // of the header
+  std::uint64_t payload = 0;  // first byte after the header
+  std::uint64_t end = 0;      // one past the last byte
+  char type[5] = {};
+};
+
+// The box at offset inside [offset, limit); false when its header does not fit
+// or its size runs past the limit.
+bool ReadBmffBox(ByteSource& src, std::uint64_t offset, std::uint64_t limit, BmffBox& box);
+// The first box of the given type among the boxes in [from, to); budget counts
+// down the boxes looked at, so that a walk over a damaged file stays short.
+bool FindBmffBox(ByteSource& src, std::uint64_t from, std::uint64_t to, const char* type, BmffBox& found,
+                 int& budget);
 
 // Whether a box type (4 bytes) is one a movie file may open with.
 bool IsMovieBoxType(const char* type);

@@ -17,6 +17,9 @@ inline constexpr const char* kExifDateNotAvailable = "Exif Date Not Available";
 // Companion files renamed with their photo: 0 none, 1 sidecars, 2 sidecars
 // and same-name files of other photo and video formats.
 inline constexpr std::uint32_t kDefaultCompanionFiles = 2;
+// Extensions of the sidecar files that editors and cameras write beside a
+// photo (NAME.ext or NAME.EXT.ext), separated by ';'.
+inline constexpr const char* kDefaultCompanionExtensions = "xmp;thm;aae;dop;pp3;lrv";
 
 // Camera clock correction in seconds added to the date taken, and the camera
 // model it applies to (empty: every photo).

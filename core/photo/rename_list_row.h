@@ -10,11 +10,16 @@
 namespace lx {
 
 // A file that moves with a row's photo: a sidecar (NAME.xmp, NAME.EXT.xmp,
-// .thm, .aae) or a same-name file of another format (RAW+JPEG, a Live Photo's video).
+// .thm, .aae, ...) or a file of another format (RAW+JPEG, a Live Photo's video).
 struct CompanionFile {
   std::string name;     // its current name, in the photo's folder
   std::string newName;  // the photo's new title with this file's own ending
   std::string parking;  // during a run: the parking name it sits under to break a cycle
+  // What follows the group's new title in its new name (".CR2", ".JPG.xmp",
+  // "M01.XML", "_HEVC.MOV"); for a Google Takeout metadata file, the
+  // extension of the file it describes, whose new name it is made from.
+  std::string ending;
+  int takeout = 0;  // a Takeout metadata file: 1 NAME.EXT.json, 2 NAME.EXT.supplemental-metadata.json
 };
 
 struct RenameListRow {

@@ -56,6 +56,7 @@ inline constexpr NumberSetting kFileDateSource{"FileDateSource"};
 inline constexpr NumberSetting kIncludeSubFolders{"IncludeSubFolders"};
 inline constexpr NumberSetting kSubFolderMaxDepth{"SubFolderMaxDepth"};
 inline constexpr NumberSetting kCompanionFiles{"CompanionFiles"};
+inline constexpr TextSetting kCompanionExtensions{"CompanionExtensions"};
 inline constexpr NumberSetting kExifTimeShift{"ExifTimeShift"};  // signed, kept as its 32-bit pattern
 inline constexpr TextSetting kExifTimeShiftModel{"ExifTimeShiftModel"};
 }  // namespace setting

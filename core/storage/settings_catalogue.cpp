@@ -75,8 +75,10 @@ const std::vector<SettingDefinition>& SettingsCatalogue() {
       {setting::kSubFolderMaxDepth.name, N, true, kDefaultSubFolderMaxDepth, nullptr,
        "with IncludeSubFolders: the deepest sub-folder level listed (1 its own sub-folders), 0 no limit"},
       {setting::kCompanionFiles.name, N, true, kDefaultCompanionFiles, nullptr,
-       "files renamed with their photo: 0 none, 1 sidecars (.xmp .thm .aae), 2 sidecars and same-name photos and "
-       "videos"},
+       "files renamed with their photo: 0 none, 1 sidecars (CompanionExtensions, Takeout, Sony and GoPro), 2 sidecars, "
+       "same-name photos and videos, and Live Photo halves"},
+      {setting::kCompanionExtensions.name, T, true, 0, kDefaultCompanionExtensions,
+       "extensions of sidecar files renamed with their photo (NAME.ext or NAME.EXT.ext), separated by ';'"},
       {setting::kExifTimeShift.name, N, true, static_cast<std::uint32_t>(kDefaultExifTimeShift), nullptr,
        "camera clock correction: seconds added to the date taken (negative: earlier)"},
       {setting::kExifTimeShiftModel.name, T, true, 0, kDefaultExifTimeShiftModel,

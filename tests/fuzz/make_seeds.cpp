@@ -18,6 +18,7 @@
 #include "base/rich_text.h"
 #include "online/base64.h"
 #include "online/video_help.h"
+#include "live_photo_factory.h"
 #include "photo_factory.h"
 #include "rename/journal/run_journal.h"
 #include "storage/legacy_mask_file.h"
@@ -254,6 +255,13 @@ void VideoDateSeeds() {
   Seed("video_date", "date.mkv", header + Ebml("\x18\x53\x80\x67", Ebml("\x15\x49\xA9\x66", Ebml("\x44\x61", date))));
 }
 
+void ContentIdSeeds() {
+  const std::string id = "6A1F0E2C-5D3B-4C7A-9E8F-0123456789AB";
+  Seed("content_id", "maker_note_mm", lx::test::AppleMakerNote(id));
+  Seed("content_id", "maker_note_ii", lx::test::AppleMakerNote(id, true));
+  Seed("content_id", "live.mov", lx::test::QuickTimeMovie(id));
+}
+
 void SmtpSeeds() {
   Seed("smtp_reply", "greeting", "220 mail.example.org ESMTP ready\r\n");
   Seed("smtp_reply", "ehlo",
@@ -300,6 +308,7 @@ int main(int argc, char** argv) {
     FakeDeviceSeeds();
     BmffAndExifSeeds();
     VideoDateSeeds();
+    ContentIdSeeds();
     SmtpSeeds();
     HttpSeeds();
   } catch (const std::exception& e) {

@@ -7,53 +7,40 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/log.h"
+#include "companion_world.h"
+#include "engine/engine.h"
+#include "masks/keyword_source.h"
+#include "masks/mask_data.h"
 #include "photo_factory.h"
 #include "platform/fault_injection.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "rename/companions/companion_files.h"
+#include "rename/companions/companion_names.h"
 #include "rename/journal/journal_undo.h"
 #include "rename/journal/run_journal.h"
 #include "rename/list/delete_files.h"
+#include "rename/list/rename_list.h"
 #include "rename/run/dry_run.h"
 #include "rename/run/rename_run.h"
-#include "rename_list_world.h"
+#include "scripted_prompts.h"
 #include "storage/picture_counter.h"
+#include "storage/settings_store.h"
 #include "temp_dir.h"
 
 namespace lx {
 namespace {
 
+using test::CompanionWorld;
+using test::kMask;
+using test::NamesIn;
 using test::TempDir;
 using test::WritePhotoTakenAt;
+using test::WriteText;
 
-constexpr const char* kMask = "%Y-%m-%d %H-%M-%S";
-
-std::vector<std::string> NamesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
-class CompanionFilesTest : public ::testing::Test, protected test::RenameListWorld {
+class CompanionFilesTest : public CompanionWorld {
  protected:
-  std::string src = photos.Slash();
-
-  void SetUp() override {
-    settings.SetNumber(setting::kShowRenameOutline, 0);
-    Start();
-  }
-
-  void ListWith(const std::string& filter, int companions = CompanionsAll) {
-    settings.SetNumber(setting::kCompanionFiles, static_cast<std::uint32_t>(companions));
-    engine.SetSelectionFilter(filter);
-    ASSERT_TRUE(List(kMask));
-  }
-
   // RAW+JPEG with both sidecar forms and a THM; a Live Photo pair with its AAE; a plain photo.
   void MakeCameraFolder() {
     WritePhotoTakenAt(src + "IMG_0001.JPG", "2021:07:04 10:00:00");
@@ -271,9 +258,35 @@ TEST(CompanionNameTest, TheGroupTitleWithEachMembersOwnEnding) {
   primary.FileTitle = "IMG_0001";
   primary.FileExt = ".JPG";
   primary.NewName = "2021-07-04-001.jpg";  // a mask may change the extension's case
-  EXPECT_EQ(CompanionNewName(primary, "IMG_0001.JPG.xmp"), "2021-07-04-001.JPG.xmp");
-  EXPECT_EQ(CompanionNewName(primary, "IMG_0001.CR2"), "2021-07-04-001.CR2");
-  EXPECT_EQ(CompanionNewName(primary, "IMG_0001.xmp"), "2021-07-04-001.xmp");
+  auto named = [&](const char* ending, int takeout = 0) {
+    return CompanionNewName(primary, CompanionFile{"", "", "", ending, takeout});
+  };
+  EXPECT_EQ(named(".JPG.xmp"), "2021-07-04-001.JPG.xmp");
+  EXPECT_EQ(named(".CR2"), "2021-07-04-001.CR2");
+  EXPECT_EQ(named(".xmp"), "2021-07-04-001.xmp");
+  EXPECT_EQ(named("M01.XML"), "2021-07-04-001M01.XML");
+  EXPECT_EQ(named(".JPG", 1), "2021-07-04-001.JPG.json");
+  EXPECT_EQ(named(".JPG", 2), "2021-07-04-001.JPG.supplemental-metadata.json");
+}
+
+// Takeout cuts the part before ".json" to 46 characters, never inside a character.
+TEST(CompanionNameTest, TakeoutNamesFitIn51Characters) {
+  const std::string longName = "Screenshot_20210704-100000_Some Long Application.jpg";
+  struct Case {
+    std::string file;
+    int form;
+    std::string json;
+  };
+  const Case cases[] = {
+      {"IMG_1234.JPG", 1, "IMG_1234.JPG.json"},
+      {"IMG_1234.JPG", 2, "IMG_1234.JPG.supplemental-metadata.json"},
+      {"IMG_20210704_100000123.jpg", 2, "IMG_20210704_100000123.jpg.supplemental-metada.json"},
+      {longName, 1, "Screenshot_20210704-100000_Some Long Applicati.json"},
+      {std::string(45, 'a') + "\xC3\xA9.jpg", 1, std::string(45, 'a') + "\xC3\xA9.json"},
+      {std::string(40, 'a') + "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC.jpg", 1,
+       std::string(40, 'a') + "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC.json"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TakeoutJsonName(c.file, c.form), c.json) << c.file;
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include <unordered_set>
 
 #include "engine/engine.h"
+#include "imaging/content_identifier.h"
 #include "platform/file_ops.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "rename/companions/companion_live_photos.h"
+#include "rename/companions/companion_names.h"
 #include "rename/list/name_check.h"
 #include "rename/list/source_folder.h"
 
@@ -22,9 +25,6 @@ bool IsOneOf(const std::string& ext, std::initializer_list<const char*> list) {
     if (ext == item) return true;
   return false;
 }
-
-// The name without its last extension; a sidecar's key (NAME or NAME.EXT).
-std::string TitleOf(const std::string& name) { return SplitPath(name).title; }
 
 // Lower is better as a group's primary.
 int KindRank(CompanionKind kind) {
@@ -60,7 +60,7 @@ CompanionKind CompanionKindOf(const std::string& name) {
   return CompanionKind::Other;
 }
 
-void GroupCompanions(std::vector<RenameListRow>& rows, int mode) {
+void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::string& extensions) {
   std::vector<FolderNames> folders;
   if (mode != CompanionsNone) {
     std::set<std::string> seen;
@@ -72,16 +72,89 @@ void GroupCompanions(std::vector<RenameListRow>& rows, int mode) {
       folders.push_back(std::move(listing));
     }
   }
-  GroupCompanions(rows, mode, folders);
+  GroupCompanions(rows, mode, folders, extensions);
 }
 
-void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vector<FolderNames>& folders) {
+namespace {
+
+// The companions of one folder's names, looked up by the files they belong to.
+struct FolderCompanions {
+  std::unordered_map<std::string, std::vector<std::string>> sidecars;     // by SidecarKey
+  std::unordered_map<std::string, std::vector<std::string>> goProLowRes;  // by GoProLowResKey
+  std::unordered_map<std::string, std::string> takeout;             // Takeout metadata names, by their lower-case form
+  std::unordered_map<std::string, std::vector<std::string>> media;  // photos and videos by PairTitle
+  LivePhotoPairs livePhotos;
+
+  // The sidecars of a group's file, given what follows the group's new title
+  // in its new name: NAME.EXT.xmp and Takeout metadata, and with a title the
+  // sidecars of that title (NAME.xmp, C0001M01.XML, GoPro's GL copy).
+  void SidecarsOf(const std::string& name, const std::string& ending, const std::string& title,
+                  std::vector<CompanionFile>& out) const {
+    auto add = [&](const std::string& sidecar, std::string sidecarEnding, int form) {
+      out.push_back({sidecar, sidecar, {}, std::move(sidecarEnding), form});
+    };
+    if (auto it = sidecars.find(ToLowerAscii(name)); it != sidecars.end())
+      for (const std::string& sidecar : it->second) add(sidecar, ending + sidecar.substr(name.size()), 0);
+    for (int form : {1, 2})
+      if (auto it = takeout.find(ToLowerAscii(TakeoutJsonName(name, form))); it != takeout.end())
+        add(it->second, ending, form);
+    if (title.empty()) return;
+    auto keep = [&](const std::string& sidecar) {
+      // They keep what follows the title; GoPro's GL copy keeps its extension.
+      add(sidecar, StartsWithNoCase(sidecar, title) ? sidecar.substr(title.size()) : SplitPath(sidecar).ext, 0);
+    };
+    if (auto it = sidecars.find(ToLowerAscii(title)); it != sidecars.end())
+      for (const std::string& sidecar : it->second) keep(sidecar);
+    if (const std::string key = GoProVideoKey(title); !key.empty())
+      if (auto it = goProLowRes.find(key); it != goProLowRes.end())
+        for (const std::string& sidecar : it->second) keep(sidecar);
+  }
+
+  bool HasSidecars(const CRenameFileData& data) const {
+    std::vector<CompanionFile> found;
+    SidecarsOf(data.FileName, data.FileExt, data.FileTitle, found);
+    return !found.empty();
+  }
+};
+
+FolderCompanions IndexFolder(const FolderNames& listing, int mode, const std::vector<std::string>& extensions) {
+  FolderCompanions index;
+  for (const std::string& name : listing.names) {
+    if (const std::string key = SidecarKey(name, extensions); !key.empty()) index.sidecars[key].push_back(name);
+    if (const std::string key = GoProLowResKey(name); !key.empty()) index.goProLowRes[key].push_back(name);
+    if (EqualsNoCaseAscii(SplitPath(name).ext, ".json")) index.takeout.emplace(ToLowerAscii(name), name);
+    if (mode == CompanionsAll && !IsSidecarName(name, extensions) && IsMedia(CompanionKindOf(name)))
+      index.media[PairTitle(name)].push_back(name);
+  }
+  if (mode == CompanionsAll) {
+    const std::string folder = listing.folder;
+    index.livePhotos = PairLivePhotos(
+        listing.names, [&folder](const std::string& name) { return ReadContentIdentifier(folder + name); });
+  }
+  return index;
+}
+
+// What follows the group's new title in a member's new name: the part after
+// the primary's title when the member shares it (".CR2", "_HEVC.MOV"), else
+// its extension (a Live Photo half paired by its content identifier).
+std::string MemberEnding(const std::string& member, const CRenameFileData& primary) {
+  const std::string title = PairTitle(member);
+  if (EqualsNoCaseAscii(title, primary.FileTitle) || EqualsNoCaseAscii(title, PairTitle(primary.FileName)))
+    if (StartsWithNoCase(member, primary.FileTitle)) return member.substr(primary.FileTitle.size());
+  return SplitPath(member).ext;
+}
+
+}  // namespace
+
+void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vector<FolderNames>& folders,
+                     const std::string& extensionsText) {
   for (RenameListRow& row : rows) {
     row.companions.clear();
     row.companionOf.clear();
     row.groupBlock.clear();
   }
   if (mode == CompanionsNone) return;
+  const std::vector<std::string> extensions = ParseCompanionExtensions(extensionsText);
   // Each row's folder once: with sub-folders a scan of every row per folder
   // would grow with rows times folders.
   std::unordered_map<std::string, std::vector<size_t>> rowsOfFolder;
@@ -89,24 +162,26 @@ void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vect
   for (const FolderNames& listing : folders) {
     const auto folderRows = rowsOfFolder.find(listing.folder);
     if (folderRows == rowsOfFolder.end()) continue;
-    // Sidecars by the name they belong to (NAME or NAME.EXT); media by title.
-    std::unordered_map<std::string, std::vector<std::string>> sidecars, media;
-    for (const std::string& name : listing.names) {
-      const CompanionKind kind = CompanionKindOf(name);
-      if (kind == CompanionKind::Sidecar)
-        sidecars[TitleOf(name)].push_back(name);
-      else if (mode == CompanionsAll && IsMedia(kind))
-        media[TitleOf(name)].push_back(name);
-    }
+    const FolderCompanions index = IndexFolder(listing, mode, extensions);
 
-    // Most photos have nothing beside them: no sidecar of their name or title
-    // and no other media file of their title. They make no group, and a large
-    // folder is grouped in the time its few groups take.
+    // The media files that may join a file's group: those of its pair title
+    // whose Live Photo identifiers do not keep them apart, then its identified partner.
+    auto mediaMates = [&](const std::string& name) {
+      std::vector<std::string> mates;
+      if (auto it = index.livePhotos.partner.find(name); it != index.livePhotos.partner.end())
+        mates.push_back(it->second);
+      if (auto it = index.media.find(PairTitle(name)); it != index.media.end())
+        for (const std::string& other : it->second)
+          if (other != name && index.livePhotos.NamesMayPair(name, other)) mates.push_back(other);
+      return mates;
+    };
+
+    // Most photos have nothing beside them: no sidecar and no other media
+    // file of their title. They make no group, and a large folder is grouped
+    // in the time its few groups take.
     auto alone = [&](const CRenameFileData& data) {
-      if (sidecars.count(data.FileName) || sidecars.count(data.FileTitle)) return false;
-      if (mode != CompanionsAll) return true;
-      const auto same = media.find(data.FileTitle);
-      return same == media.end() || (same->second.size() == 1 && same->second.front() == data.FileName);
+      if (index.HasSidecars(data)) return false;
+      return mode != CompanionsAll || mediaMates(data.FileName).empty();
     };
     std::vector<size_t> grouped;
     for (size_t i : folderRows->second)
@@ -135,17 +210,17 @@ void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vect
     for (size_t i : grouped) {
       const CRenameFileData& data = rows[i].data;
       if (inUnit.count(data.FileName)) continue;
-      const CompanionKind kind = CompanionKindOf(data.FileName);
-      if (kind == CompanionKind::Sidecar) continue;  // a sidecar goes with its photo, never the other way
+      // A sidecar goes with its photo, never the other way.
+      if (IsSidecarName(data.FileName, extensions) || CompanionKindOf(data.FileName) == CompanionKind::Sidecar)
+        continue;
       Unit unit;
       unit.members.push_back(data.FileName);
-      if (mode == CompanionsAll && IsMedia(kind)) {
+      if (mode == CompanionsAll && IsMedia(CompanionKindOf(data.FileName))) {
         // One file per format: "ab.JPG" beside "ab.jpg" is another photo, not its companion.
         std::unordered_set<std::string> formats{ToLowerAscii(data.FileExt)};
-        if (auto it = media.find(data.FileTitle); it != media.end())
-          for (const std::string& name : it->second)
-            if (!inUnit.count(name) && formats.insert(ToLowerAscii(SplitPath(name).ext)).second)
-              unit.members.push_back(name);
+        for (const std::string& name : mediaMates(data.FileName))
+          if (!inUnit.count(name) && formats.insert(ToLowerAscii(SplitPath(name).ext)).second)
+            unit.members.push_back(name);
       }
       unit.primary = i;
       for (const std::string& member : unit.members) {
@@ -158,42 +233,43 @@ void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vect
     // NAME.xmp belongs to the best unit of that title; NAME.EXT.xmp to the unit holding NAME.EXT.
     std::unordered_map<std::string, size_t> bestOfTitle;
     for (size_t u = 0; u < units.size(); ++u) {
-      const std::string title = rows[units[u].primary].data.FileTitle;
+      const std::string title = ToLowerAscii(rows[units[u].primary].data.FileTitle);
       auto it = bestOfTitle.find(title);
       if (it == bestOfTitle.end() || better(units[u].primary, units[it->second].primary)) bestOfTitle[title] = u;
     }
     for (size_t u = 0; u < units.size(); ++u) {
       Unit& unit = units[u];
       RenameListRow& primary = rows[unit.primary];
-      const std::string& title = primary.data.FileTitle;
-      std::vector<std::string> companions;
+      std::vector<CompanionFile> companions;
       for (const std::string& member : unit.members) {
-        if (member != primary.data.FileName) companions.push_back(member);
-        if (auto it = sidecars.find(member); it != sidecars.end())
-          companions.insert(companions.end(), it->second.begin(), it->second.end());
+        const std::string ending = MemberEnding(member, primary.data);
+        if (member != primary.data.FileName) companions.push_back({member, member, {}, ending, 0});
+        index.SidecarsOf(member, ending, {}, companions);
       }
-      if (bestOfTitle[title] == u)
-        if (auto it = sidecars.find(title); it != sidecars.end())
-          companions.insert(companions.end(), it->second.begin(), it->second.end());
-      std::sort(companions.begin(), companions.end());
-      companions.erase(std::unique(companions.begin(), companions.end()), companions.end());
-      for (const std::string& name : companions) {
-        // Only files whose name starts with the primary's title can take its new title.
-        if (name.compare(0, title.size(), title) != 0) continue;
-        primary.companions.push_back({name, name, {}});
-        if (auto row = listed.find(name); row != listed.end()) rows[row->second].companionOf = primary.data.FileName;
+      if (bestOfTitle[ToLowerAscii(primary.data.FileTitle)] == u)
+        index.SidecarsOf(primary.data.FileName, primary.data.FileExt, primary.data.FileTitle, companions);
+      std::sort(companions.begin(), companions.end(),
+                [](const CompanionFile& a, const CompanionFile& b) { return a.name < b.name; });
+      companions.erase(std::unique(companions.begin(), companions.end(),
+                                   [](const CompanionFile& a, const CompanionFile& b) { return a.name == b.name; }),
+                       companions.end());
+      for (CompanionFile& companion : companions) {
+        if (auto row = listed.find(companion.name); row != listed.end())
+          rows[row->second].companionOf = primary.data.FileName;
+        primary.companions.push_back(std::move(companion));
       }
     }
   }
 }
 
-std::string CompanionNewName(const CRenameFileData& primary, const std::string& companionName) {
+std::string CompanionNewName(const CRenameFileData& primary, const CompanionFile& companion) {
   std::string stem = primary.NewName;
   const std::string& ext = primary.FileExt;
   if (!ext.empty() && stem.size() >= ext.size() &&
       EqualsNoCaseAscii(std::string_view(stem).substr(stem.size() - ext.size()), ext))
     stem.resize(stem.size() - ext.size());
-  return stem + companionName.substr(std::min(primary.FileTitle.size(), companionName.size()));
+  if (companion.takeout != 0) return TakeoutJsonName(stem + companion.ending, companion.takeout);
+  return stem + companion.ending;
 }
 
 std::string CompanionCountText(size_t count) { return StrFormat(" (+%zu companion files)", count); }
@@ -212,7 +288,7 @@ void CheckCompanionGroups(std::vector<RenameListRow>& rows, int renameType, cons
     const std::string folder = FolderOf(row);
     if (!row.companionOf.empty()) continue;  // named with its group below
     for (CompanionFile& companion : row.companions) {
-      companion.newName = CompanionNewName(row.data, companion.name);
+      companion.newName = CompanionNewName(row.data, companion);
       if (inPlace && companion.newName != companion.name) freed.insert(folder + companion.name);
     }
     if (inPlace && row.data.NewName != row.data.FileName) freed.insert(folder + row.data.FileName);

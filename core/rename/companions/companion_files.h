@@ -1,14 +1,17 @@
 // Companion files: the files that belong to a listed photo and move with it.
-// Sidecars (NAME.xmp, NAME.EXT.xmp, NAME.thm, NAME.aae) always; with the
-// "all" choice also same-name files of other photo and video formats (a
-// RAW beside its JPEG, a Live Photo's video beside its HEIC). A group takes
-// the new title of its primary, the member whose date names it, and each
-// member keeps its own ending, so a pair stays a pair after the rename.
+// Sidecars always (NAME.xmp, NAME.EXT.xmp, NAME.thm, NAME.aae and the other
+// extensions of "CompanionExtensions", in any case, and the patterns of
+// companion_names.h); with the "all" choice also same-name files of other
+// photo and video formats (a RAW beside its JPEG) and a Live Photo's two
+// halves (by their content identifier, else by name). A group takes the new
+// title of its primary, the member whose date names it, and each member keeps
+// its own ending, so a group stays recognisable by name after the rename.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "photo/defaults.h"
 #include "photo/rename_list_row.h"
 
 namespace lx {
@@ -25,18 +28,22 @@ CompanionKind CompanionKindOf(const std::string& name);
 // then a RAW before a still photo before a video, then list order. Fills
 // companions on primaries and companionOf on listed rows that are members of
 // another row's group; clears both (and groupBlock) first.
-void GroupCompanions(std::vector<RenameListRow>& rows, int mode);
+// extensions: the "CompanionExtensions" text.
+void GroupCompanions(std::vector<RenameListRow>& rows, int mode,
+                     const std::string& extensions = kDefaultCompanionExtensions);
 
 // The same with the folders' names given (one list per folder, with its trailing "/").
 struct FolderNames {
   std::string folder;
   std::vector<std::string> names;
 };
-void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vector<FolderNames>& folders);
+void GroupCompanions(std::vector<RenameListRow>& rows, int mode, const std::vector<FolderNames>& folders,
+                     const std::string& extensions = kDefaultCompanionExtensions);
 
 // A companion's new name: the primary's new name without its extension, then
-// the part of the companion's name after the primary's title.
-std::string CompanionNewName(const CRenameFileData& primary, const std::string& companionName);
+// the companion's ending (a Takeout metadata file: the name Takeout would give
+// the new name of the file it describes).
+std::string CompanionNewName(const CRenameFileData& primary, const CompanionFile& companion);
 
 // Names the companions from their primaries' new names, checks every
 // member's new name before the run touches any, and writes the comments:

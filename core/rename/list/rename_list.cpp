@@ -237,7 +237,9 @@ void RenameListModel::MarkDuplicateNames(const std::string& sourcePath, const st
     return !listed.count(inFolder) && PathExists(folder + inFolder);
   };
   const bool groups = engine_.sourceKind == SourceKind::Folder;
-  if (groups) GroupCompanions(rows_, static_cast<int>(engine_.Settings().GetNumber(setting::kCompanionFiles)));
+  if (groups)
+    GroupCompanions(rows_, static_cast<int>(engine_.Settings().GetNumber(setting::kCompanionFiles)),
+                    engine_.Settings().GetText(setting::kCompanionExtensions));
   MarkDuplicates(rows_, engine_.suffixMask, suffixIncludesRoot_, nameTaken);
   CheckTargetCollisions(rows_, renameType, sourcePath, renamePath);
   if (groups) CheckCompanionGroups(rows_, renameType, renamePath);
