@@ -18,6 +18,7 @@
 #include "shell/output_wnd.h"
 #include "shell/views.h"
 #include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -203,15 +204,15 @@ void CMainFrame::RunCommand(int id) {
       break;
     case kCmdToolTipsToggle:
       SetToolTipsShown(!toolTips_);
-      engine_.Settings().SetNumber(setting::kShowToolTips, toolTips_);
+      user_settings::SetShowToolTips(engine_.Settings(), toolTips_);
       break;
     case kCmdToolTipsShow:
       SetToolTipsShown(true);
-      engine_.Settings().SetNumber(setting::kShowToolTips, 1);
+      user_settings::SetShowToolTips(engine_.Settings(), true);
       break;
     case kCmdToolTipsHide:
       SetToolTipsShown(false);
-      engine_.Settings().SetNumber(setting::kShowToolTips, 0);
+      user_settings::SetShowToolTips(engine_.Settings(), false);
       break;
     case kCmdResetLog:
       output_->ResetLog();
