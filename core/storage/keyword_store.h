@@ -47,6 +47,8 @@ class KeywordStore {
   explicit KeywordStore(CSQLite& sqlite) : sqlite_(sqlite) {}
 
   static bool IsProtected(int id) { return id == 1 || id == 2; }
+  // Whether the keyword with this id may be modified or deleted: a real id, not a protected one.
+  static bool IsChangeable(int id) { return id > 0 && !IsProtected(id); }
 
   // The active keywords as the list views show them; sortIndex picks kKeywordSortKeys.
   int FillKeywordList(SqlTable& table, int sortIndex = 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/database.h"
 #include "storage/sqlite.h"
 
 namespace lx {
@@ -41,6 +42,11 @@ struct StoredMask {
 class MaskStore {
  public:
   explicit MaskStore(CSQLite& sqlite) : sqlite_(sqlite) {}
+
+  // Masks 1 to 4 are the program's own: they keep their ids and texts.
+  static bool IsStandard(int id) { return id >= 1 && id <= kStandardMaskCount; }
+  // A stored mask the user may modify, delete or move: any but the program's own.
+  static bool IsChangeable(int id) { return id > kStandardMaskCount; }
 
   // The new mask's id, or -1 (the mask text is unique).
   int AddMask(const std::string& mask, const std::string& description);

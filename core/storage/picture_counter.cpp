@@ -11,6 +11,17 @@ void SetPictureCounter(SettingsStore& settings, std::uint32_t counter) {
   settings.SetNumber(setting::kPictureCounter, counter);
 }
 
+std::optional<std::uint32_t> ParsePictureCounter(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > kMaxPictureCounter) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
 std::string PictureCounterInfoText(std::uint32_t counter) {
   return StrFormat(
       "The Current Picture Counter is the Last Counter used to Rename a Picture. So, the Next Picture will Hold the "

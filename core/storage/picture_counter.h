@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lx {
@@ -15,6 +16,10 @@ constexpr std::uint32_t kMaxPictureCounter = 2147483647;
 
 std::uint32_t GetPictureCounter(const SettingsStore& settings);
 void SetPictureCounter(SettingsStore& settings, std::uint32_t counter);
+
+// A counter value as typed: decimal digits only, 0 to kMaxPictureCounter;
+// nullopt for anything else (empty, a sign, a space, too large).
+std::optional<std::uint32_t> ParsePictureCounter(const std::string& text);
 
 // The dialog's information line for the current counter and its warning line
 // for a newly entered value; both name the number the next picture will hold.

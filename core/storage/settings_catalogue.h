@@ -1,6 +1,6 @@
-// The one list of every value the program keeps between runs: name, type and
-// default. `settings list` prints it; the convenience readers of the settings
-// store take their defaults from it.
+// The one list of every value the program keeps between runs: name, type,
+// default and the numbers it takes. `settings list` prints it; the readers of
+// the settings store take their defaults from it and its writers check its ranges.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,13 @@ namespace lx {
 
 enum class SettingType { Number, Text };
 
+struct NumberRange {
+  std::uint32_t min;
+  std::uint32_t max;
+};
+// The range of a setting that takes any 32-bit value (and of every text).
+inline constexpr NumberRange kAnyNumber{0, 0xFFFFFFFFu};
+
 struct SettingDefinition {
   const char* name;
   SettingType type;
@@ -19,6 +26,7 @@ struct SettingDefinition {
   std::uint32_t numberDefault;
   const char* textDefault;  // "$HOME" stands for the user's home folder with its trailing "/"
   const char* meaning;
+  NumberRange range;  // numbers outside it are refused on writing and dropped on loading
 };
 
 const std::vector<SettingDefinition>& SettingsCatalogue();

@@ -17,6 +17,7 @@
 #include "common/colours.h"
 #include "engine/engine.h"
 #include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -140,17 +141,17 @@ CRichTextMsgDlg::CRichTextMsgDlg(SettingsStore& settings, const RichTextRequest&
   connect(first_, &QPushButton::clicked, this, [this] { done(kIdOk); });
   connect(second_, &QPushButton::clicked, this, [this] { done(kIdCancel); });
   connect(colourButton_, &QPushButton::clicked, this, [this] {
-    QColor chosen = QColorDialog::getColor(ColourFromColorRef(settings_.GetNumber(setting::kLXMsgBkgColour)), this);
+    QColor chosen = QColorDialog::getColor(ColourFromColorRef(user_settings::MessageBoxColour(settings_)), this);
     if (chosen.isValid()) ChangeBackground(chosen);
   });
 
-  PaintBackground(body_, colourButton_, ColourFromColorRef(settings_.GetNumber(setting::kLXMsgBkgColour)));
+  PaintBackground(body_, colourButton_, ColourFromColorRef(user_settings::MessageBoxColour(settings_)));
   resize(560, 380);
 }
 
 void CRichTextMsgDlg::ChangeBackground(const QColor& colour) {
   PaintBackground(body_, colourButton_, colour);
-  settings_.SetNumber(setting::kLXMsgBkgColour, ColorRefFromColour(colour));
+  user_settings::SetMessageBoxColour(settings_, ColorRefFromColour(colour));
 }
 
 int CRichTextMsgDlg::Run() {
@@ -183,21 +184,21 @@ CShowRenameMsgDlg::CShowRenameMsgDlg(SettingsStore& settings, CLorvexandrinEngin
 
   connect(ok_, &QPushButton::clicked, this, &CShowRenameMsgDlg::OnOk);
   connect(colourButton_, &QPushButton::clicked, this, [this] {
-    QColor chosen = QColorDialog::getColor(ColourFromColorRef(settings_.GetNumber(setting::kMsgBackgroundColor)), this);
+    QColor chosen = QColorDialog::getColor(ColourFromColorRef(user_settings::OutlineBoxColour(settings_)), this);
     if (chosen.isValid()) ChangeBackground(chosen);
   });
-  PaintBackground(body_, colourButton_, ColourFromColorRef(settings_.GetNumber(setting::kMsgBackgroundColor)));
+  PaintBackground(body_, colourButton_, ColourFromColorRef(user_settings::OutlineBoxColour(settings_)));
   resize(560, 400);
 }
 
 void CShowRenameMsgDlg::ChangeBackground(const QColor& colour) {
   PaintBackground(body_, colourButton_, colour);
-  settings_.SetNumber(setting::kMsgBackgroundColor, ColorRefFromColour(colour));
+  user_settings::SetOutlineBoxColour(settings_, ColorRefFromColour(colour));
 }
 
 void CShowRenameMsgDlg::OnOk() {
   const bool show = !doNotShow_->isChecked();
-  settings_.SetNumber(setting::kShowRenameOutline, show ? 1 : 0);
+  user_settings::SetShowRenameOutline(settings_, show);
   if (engine_) engine_->showRenameOutline = show;
   done(kIdOk);
 }

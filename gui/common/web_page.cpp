@@ -5,8 +5,7 @@
 
 #include "base/prompts.h"
 #include "base/version.h"
-#include "storage/setting_keys.h"
-#include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -14,7 +13,7 @@ const char* const kProductPagePath = "/applications/lorvexandrin/lorvexandrin.ph
 const char* const kDonationPagePath = "/applications/lorvexandrin/donation.php";
 
 QString WebPageUrl(const SettingsStore& settings, const std::string& pagePath) {
-  QString site = QString::fromStdString(settings.GetText(setting::kWebSiteUrl)).trimmed();
+  QString site = QString::fromStdString(user_settings::WebSiteUrl(settings)).trimmed();
   if (site.isEmpty()) return {};
   while (site.endsWith('/')) site.chop(1);
   return site + QString::fromStdString(pagePath);

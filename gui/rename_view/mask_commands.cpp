@@ -11,10 +11,10 @@
 #include "dialogs/masks/view_applied_mask_dlg.h"
 #include "dialogs/masks/view_mask_spec_dlg.h"
 #include "engine/engine.h"
+#include "rename/options/rename_settings.h"
 #include "rename_view/rename_file_view.h"
 #include "storage/mask_store.h"
 #include "storage/picture_counter.h"
-#include "storage/settings_store.h"
 
 namespace lx::gui {
 
@@ -25,11 +25,8 @@ void CRenameFileView::EditMask() {
                       model_->SuffixIncludesRoot(), this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   FillMaskBox(dialog.Mask());
-  SettingsStore& settings = engine_.Settings();
-  engine_.suffixMask = dialog.SuffixMask();
-  model_->SetSuffixIncludesRoot(dialog.SuffixIncludesRoot());
-  settings.SetText(setting::kDuplicateSuffix, engine_.suffixMask);
-  settings.SetNumber(setting::kDuplicateFiles, model_->SuffixIncludesRoot() ? 1 : 0);
+  // A refused suffix has its message; the edited mask is listed all the same.
+  ApplyDuplicateHandling(engine_, *model_, dialog.SuffixMask(), dialog.SuffixIncludesRoot(), &prompts_);
   RefreshList(RunList);
 }
 

@@ -18,13 +18,16 @@
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "base/log.h"
 #include "base/prompts.h"
 #include "common/metadata_grid.h"
 #include "imaging/embedded_previews.h"
 #include "imaging/image_attributes.h"
+#include "platform/file_ops.h"
 #include "platform/system_error.h"
 #include "rename_view/film_placeholder.h"
 #include "rename_view/heif_picture.h"
@@ -36,41 +39,13 @@ const char* const kPictureBoxCurrentFile = "PictureBox_CurrentFile";
 
 namespace {
 
-// Copies from into the already created file to (replaced); errno on failure.
-int CopyOver(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return errno;
-  const int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (out < 0) {
-    const int error = errno;
-    ::close(in);
-    return error;
-  }
-  char buffer[1 << 16];
-  int error = 0;
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    ssize_t done = 0;
-    while (done < n) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        error = errno;
-        break;
-      }
-      done += w;
-    }
-    if (error != 0) break;
-  }
-  ::close(in);
-  if (::close(out) != 0 && error == 0) error = errno;
-  return error;
+// Copies a photo to the free name "to" without ever writing over a file: the
+// platform's copy refuses a taken name. A link to a photo is listed as the
+// photo, so the copy is made from the file the link names. 0 or an errno.
+int CopyToFreeName(const std::string& from, const std::string& to) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(from.c_str(), nullptr), &std::free);
+  if (!resolved) return errno;
+  return CopyFileNoReplace(resolved.get(), to);
 }
 
 QImage Placeholder() {
@@ -112,9 +87,10 @@ bool CPictureBox::SetPicture(const std::string& path, int command, int displayMo
     LogFormat("Unable to Get Temporary File Name: %s", SystemErrorText(errno).c_str());
     return false;
   }
+  // The name is reserved only to be unique; the copy then takes it while it is free.
   ::close(fd);
-  if (const int error = CopyOver(file, name); error != 0) {
-    ::unlink(name.c_str());
+  ::unlink(name.c_str());
+  if (const int error = CopyToFreeName(file, name); error != 0) {
     LogFormat("Unable to Copy Picture to Temporary File: %s", SystemErrorText(error).c_str());
     return false;
   }

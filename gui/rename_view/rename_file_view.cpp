@@ -58,15 +58,13 @@
 #include "rename_view/thumbnails.h"
 #include "storage/mask_store.h"
 #include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
 namespace {
 
 // Legend order, as ListColorIndex counts.
-constexpr NumberSetting kColorSettings[5] = {setting::kListedFileColor, setting::kRenamedFileColor,
-                                             setting::kSelectedTimeColor, setting::kDuplicateRootColor,
-                                             setting::kDuplicateColor};
 constexpr std::uint32_t kDefaultColors[5] = {kDefaultListedFileColor, kDefaultRenamedFileColor,
                                              kDefaultSelectedTimeColor, kDefaultDuplicateRootColor,
                                              kDefaultDuplicateColor};
@@ -448,7 +446,7 @@ void CRenameFileView::OnInitialUpdate() {
   model_->LoadViewSettings();
   list_->SetThumbnailsShown(ThumbNailMode() != ThumbnailNone);
 
-  const std::string mask = RepairStoredMask(settings.GetText(setting::kRenamingMask));
+  const std::string mask = RepairStoredMask(user_settings::RenamingMask(settings));
   LogFormat("Default Renaming Mask: %s", mask.c_str());
   FillMaskBox(mask);
 
@@ -457,7 +455,7 @@ void CRenameFileView::OnInitialUpdate() {
     SetListColor(i, ColourFromColorRef(ColorSlot(colors, i)));
   }
 
-  const std::string filter = settings.GetText(setting::kSelectionMask);
+  const std::string filter = user_settings::SelectionMask(settings);
   engine_.SetSelectionFilter(SelectionFilterOrDefault(filter));
   LogFormat("Default Selection Mask: %s", engine_.Filter().Text().c_str());
   LogFormat("Default Source Path: %s", engine_.sourcePath.c_str());
@@ -703,13 +701,11 @@ void CRenameFileView::ShowPhotoRow(int target) {
   if (currentRow_ != target) PreviewRow(target);
 }
 
-bool CRenameFileView::UseThumbnailCache() const {
-  return engine_.Settings().GetNumber(setting::kUseThumbnailCache) != 0;
-}
+bool CRenameFileView::UseThumbnailCache() const { return user_settings::UseThumbnailCache(engine_.Settings()); }
 
 void CRenameFileView::SetThumbNailMode(int mode) {
   model_->SetThumbnailDisplayType(std::clamp(mode, 0, 2));
-  engine_.Settings().SetNumber(setting::kThumbNailDisplayType, static_cast<std::uint32_t>(ThumbNailMode()));
+  user_settings::SetThumbnailDisplayType(engine_.Settings(), ThumbNailMode());
   model_->skipFileCallbacks = false;
   model_->RequestReread();
   RefreshList(RunList);
@@ -733,7 +729,7 @@ void CRenameFileView::SetListColor(int which, const QColor& color) {
   swatch->update();
   if (QAction* command = commands_.Get(kColourCommands[which])) command->setIcon(GlyphIcon(nullptr, color, {}));
   list_->viewport()->update();
-  if (!initialising_) engine_.Settings().SetNumber(kColorSettings[which], ref);
+  if (!initialising_) user_settings::SetListColour(engine_.Settings(), which, ref);
 }
 
 CColourPaletteMenu* CRenameFileView::ColourMenu(int which) {
@@ -773,7 +769,7 @@ void CRenameFileView::EditSettings() {
   if (host_) host_->SetAutoRotate(choice.autoRotate);
   // Before the read: the file date chosen there is the one the list shows.
   dialog.WriteMoreOptions(settings);
-  engine_.includeSubFolders = settings.GetNumber(setting::kIncludeSubFolders) != 0;
+  engine_.includeSubFolders = user_settings::IncludeSubFolders(settings);
   model_->RequestReread();
   RefreshList(RunList);
 }
@@ -800,7 +796,7 @@ void CRenameFileView::ToggleDuplicateSuffixMode() {
 
 void CRenameFileView::ToggleSubFolders() {
   engine_.includeSubFolders = !engine_.includeSubFolders;
-  engine_.Settings().SetNumber(setting::kIncludeSubFolders, engine_.includeSubFolders ? 1 : 0);
+  user_settings::SetIncludeSubFolders(engine_.Settings(), engine_.includeSubFolders);
   model_->RequestReread();
   RefreshList(RunList);
 }

@@ -35,6 +35,7 @@
 #include "storage/picture_counter.h"
 #include "storage/settings_store.h"
 #include "storage/sqlite.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -82,7 +83,7 @@ void CLorvexandrinApp::StartVideoDataRefresh() {
       this,
       [store, deferred, table] {
         // Without the site's address only the local list is read.
-        if (store->GetText(setting::kWebSiteUrl).empty())
+        if (user_settings::WebSiteUrl(*store).empty())
           LoadVideoFileData(VideoDataFilePath(*store), *table, deferred.get());
         else
           RefreshVideoData(*store, *table, deferred.get());
@@ -127,7 +128,7 @@ bool CLorvexandrinApp::InitInstance() {
   StartVideoDataRefresh();
   TakeOpenPath();
 
-  frame_->SetToolTipsShown(settings_->GetNumber(setting::kShowToolTips) != 0);
+  frame_->SetToolTipsShown(user_settings::ShowToolTips(*settings_));
   frame_->hide();
 
   DatabaseFolderChooser chooser = options_.chooseDatabaseFolder;
@@ -175,7 +176,7 @@ bool CLorvexandrinApp::InitInstance() {
   if (automaticCheckDone_ && automaticCheck_->status == 1) frame_->ShowStartupUpdate(*automaticCheck_);
 
   startupComplete_ = true;
-  const std::string placement = settings_->GetText(setting::kWindowPlacement);
+  const std::string placement = user_settings::WindowPlacement(*settings_);
   frame_->RestoreWindowPlacement(placement);
   // Without udev (a container, a sandbox) this only logs: devices are then
   // found when the folder tree is opened.
@@ -189,7 +190,7 @@ bool CLorvexandrinApp::InitInstance() {
     engine_->pictureCounter = static_cast<int>(GetPictureCounter(*settings_));
   frame_->ShowRenameView(true);
   ShowOpenedPath();
-  if (options_.welcomeAtStart && settings_->FindNumber(setting::kShowWelcomeScreen).value_or(1) == 1)
+  if (options_.welcomeAtStart && user_settings::ShowWelcomeScreen(*settings_))
     QTimer::singleShot(options_.welcomeDelayMs, frame_.get(), &CMainFrame::ShowWelcomeAfterListing);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "storage/database.h"
 #include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -20,7 +21,7 @@ DatabaseStepResult CheckDatabasePathStep(CLorvexandrinEngine& engine, Lorvexandr
     if (!chooseFolder || !chooseFolder(folder)) return std::nullopt;
     return folder;
   });
-  engine.dbPath = engine.Settings().GetText(setting::kLXDbPath);
+  engine.dbPath = user_settings::DatabasePath(engine.Settings());
   // Without a path the program cannot work and ends; a database that could
   // not be created or opened has been reported, and the program runs on.
   result.keepRunning = engine.dbPath.find("Undefined") == std::string::npos;

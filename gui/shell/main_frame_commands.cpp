@@ -19,6 +19,7 @@
 #include "shell/views.h"
 #include "shell/visual_styles.h"
 #include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -171,7 +172,7 @@ void CMainFrame::UpdateCommandStates() { commands_.Refresh(); }
 
 void CMainFrame::StoreToolTipsShown(bool shown) {
   SetToolTipsShown(shown);
-  engine_.Settings().SetNumber(setting::kShowToolTips, shown ? 1 : 0);
+  user_settings::SetShowToolTips(engine_.Settings(), shown);
 }
 
 void CMainFrame::OpenWebPage(const std::string& pagePath) { gui::OpenWebPage(engine_.Settings(), prompts_, pagePath); }

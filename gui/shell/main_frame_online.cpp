@@ -16,8 +16,8 @@
 #include "rename_view/rename_file_view.h"
 #include "shell/views.h"
 #include "shell/main_window.h"
-#include "storage/setting_keys.h"
 #include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -31,14 +31,14 @@ void CMainFrame::ShowStartupUpdate(const CUpdateCheck& check) {
   CUpdateCheckDlg dialog(engine_.Settings(), prompts_, false, this);
   dialog.ShowResult(check);
   ExecModal(dialog);
-  engine_.Settings().SetNumber(setting::kNoUpdateCheck, dialog.DoNotCheck() ? 1 : 0);
+  user_settings::SetNoUpdateCheck(engine_.Settings(), dialog.DoNotCheck());
 }
 
 void CMainFrame::CheckForUpdate() {
   CUpdateCheckDlg dialog(engine_.Settings(), prompts_, true, this);
   ExecModal(dialog);
   // The box is the user's answer here too, as after the automatic check.
-  engine_.Settings().SetNumber(setting::kNoUpdateCheck, dialog.DoNotCheck() ? 1 : 0);
+  user_settings::SetNoUpdateCheck(engine_.Settings(), dialog.DoNotCheck());
 }
 
 void CMainFrame::GiveFeedback() { RunFeedbackDialog(engine_.Settings(), prompts_, 1, {}, 0, this); }

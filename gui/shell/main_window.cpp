@@ -35,6 +35,7 @@
 #include "shell/views.h"
 #include "shell/visual_styles.h"
 #include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -57,8 +58,7 @@ CMainFrame::CMainFrame(CLorvexandrinEngine& engine, Prompts& prompts, DeviceBrow
 
   // The visual style: every start begins with the default look.
   std::uint32_t look = static_cast<std::uint32_t>(ApplicationLook::Aqua);
-  if (engine_.Settings().ReadRegDword(look, kWorkspaceKey, "ApplicationLook") != kRegSuccess)
-    look = static_cast<std::uint32_t>(ApplicationLook::Aqua);
+  if (!user_settings::ApplicationLook(engine_.Settings(), look)) look = static_cast<std::uint32_t>(ApplicationLook::Aqua);
 
   views_ = new QStackedWidget(this);
   views_->setMinimumWidth(600);
@@ -167,7 +167,7 @@ void CMainFrame::BuildStatusBar() {
   linkPane_->setObjectName("LinkPane");
   // Opened by the program, so that a browser that does not start gets its message.
   connect(linkPane_, &QLabel::linkActivated, this, [this](const QString& url) { OpenWebAddress(url, prompts_); });
-  const std::string site = engine_.Settings().GetText(setting::kWebSiteUrl);
+  const std::string site = user_settings::WebSiteUrl(engine_.Settings());
   if (!site.empty()) {
     const QString url = QString::fromStdString(site);
     linkPane_->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(url.toHtmlEscaped()));
@@ -311,7 +311,7 @@ void CMainFrame::SetToolTipsShown(bool shown) {
 void CMainFrame::SetOutputPaneShown(bool shown) {
   outputShown_ = shown;
   output_->setVisible(shown);
-  engine_.Settings().SetNumber(setting::kOutputPaneVisible, shown ? 1 : 0);
+  user_settings::SetOutputPaneVisible(engine_.Settings(), shown);
   UpdateCommandStates();
 }
 
@@ -324,7 +324,7 @@ void CMainFrame::SetPreviewShown(bool shown) {
 void CMainFrame::ApplyVisualStyle(ApplicationLook look) {
   visualStyle_ = look;
   ApplyApplicationLook(look, desktopStyle_);
-  engine_.Settings().WriteRegDword(kWorkspaceKey, "ApplicationLook", static_cast<std::uint32_t>(look));
+  user_settings::SetApplicationLook(engine_.Settings(), static_cast<std::uint32_t>(look));
   UpdateCommandStates();
 }
 
@@ -337,7 +337,7 @@ std::string CMainFrame::SaveWindowPlacement() {
   placement.right = normal.left() + normal.width();
   placement.bottom = normal.top() + normal.height();
   const std::string text = EncodeWindowPlacement(placement);
-  engine_.Settings().SetText(setting::kWindowPlacement, text);
+  user_settings::SetWindowPlacement(engine_.Settings(), text);
   return text;
 }
 

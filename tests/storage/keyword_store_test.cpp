@@ -73,6 +73,25 @@ TEST_F(StoreTest, AddReactivateModifyAndDeleteKeywords) {
   EXPECT_EQ(keywords_.ActiveKeywords().size(), 4u);
 }
 
+TEST_F(StoreTest, OnlyRealUnprotectedKeywordsAreChangeable) {
+  // The editor enables Modify and Delete by this rule; the store refuses the same ids.
+  int id = 0;
+  ASSERT_EQ(keywords_.AddKeyword("Holiday", "Hol", &id), KeywordResult::Added);
+  struct Case {
+    int id;
+    bool changeable;
+    KeywordResult modify;
+  };
+  const Case cases[] = {
+      {-1, false, KeywordResult::NotFound}, {0, false, KeywordResult::NotFound},  {1, false, KeywordResult::Protected},
+      {2, false, KeywordResult::Protected}, {id, true, KeywordResult::Modified}, {id + 1, true, KeywordResult::NotFound},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeywordStore::IsChangeable(c.id), c.changeable) << c.id;
+    EXPECT_EQ(keywords_.ModifyKeyword(c.id, "Trip", "Trp"), c.modify) << c.id;
+  }
+}
+
 TEST_F(StoreTest, MasksUsingAKeywordForTheConfirmation) {
   ASSERT_EQ(keywords_.AddKeyword("Trip", "T"), KeywordResult::Added);  // id 3
   for (int i = 4; i <= 12; ++i) keywords_.AddKeyword("k" + std::to_string(i), "a");
@@ -146,6 +165,19 @@ TEST(PictureCounter, StoredValueAndDialogTexts) {
                           "incrementation.Please note",
                           0),
             0u);
+}
+
+TEST(PictureCounter, TypedValuesTakeOnlyWhatTheCounterHolds) {
+  struct Case {
+    const char* text;
+    std::optional<std::uint32_t> value;
+  };
+  const Case cases[] = {
+      {"0", 0u},        {"0042", 42u},          {"2147483647", kMaxPictureCounter}, {"2147483648", std::nullopt},
+      {"", std::nullopt}, {"-1", std::nullopt}, {"+5", std::nullopt},               {" 5", std::nullopt},
+      {"5x", std::nullopt}, {"99999999999999999999", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParsePictureCounter(c.text), c.value) << '"' << c.text << '"';
 }
 
 }  // namespace

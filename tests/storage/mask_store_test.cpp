@@ -13,6 +13,20 @@ class MaskTableTest : public test::StoreWorld {
   void SetUp() override { ASSERT_TRUE(Check()); }
 };
 
+TEST(MaskStoreRules, TheProgramsOwnMasksAreNeitherChangedNorMoved) {
+  struct Case {
+    int id;
+    bool standard;
+    bool changeable;
+  };
+  const Case cases[] = {{-1, false, false}, {0, false, false}, {1, true, false},
+                        {kStandardMaskCount, true, false}, {kStandardMaskCount + 1, false, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(MaskStore::IsStandard(c.id), c.standard) << c.id;
+    EXPECT_EQ(MaskStore::IsChangeable(c.id), c.changeable) << c.id;
+  }
+}
+
 TEST_F(MaskTableTest, AddUpdateDeleteWithQuotes) {
   int id = masks_.AddMask("%Y 'Trip'", "Bob's mask");
   EXPECT_EQ(id, 5);

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "base/log.h"
+#include "storage/picture_counter.h"
+#include "storage/setting_ranges.h"
 #include "storage/settings_catalogue.h"
 #include "storage/settings_store.h"
 #include "temp_dir.h"
@@ -163,6 +165,32 @@ TEST(SettingsCatalogue, NamesAreUniqueAndTypedDefaultsAreSound) {
   }
   EXPECT_EQ(DefaultText(*FindSetting("RenamedFileColor")), "16711680");
   EXPECT_EQ(FindSetting("NoSuchValue"), nullptr);
+}
+
+TEST(SettingsCatalogue, EveryDefaultLiesInsideItsRangeAndRangesHoldTheirEnds) {
+  // A default outside its range would be dropped as damage on every load.
+  for (const auto& def : SettingsCatalogue()) {
+    if (def.type == SettingType::Number && def.hasDefault) {
+      EXPECT_TRUE(NumberAllowed(def.name, def.numberDefault)) << def.name;
+    }
+  }
+  struct Case {
+    const char* name;
+    std::uint32_t value;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"RenameType", 3, true},           {"RenameType", 4, false},
+      {"PictureCounter", kMaxPictureCounter, true}, {"PictureCounter", kMaxPictureCounter + 1u, false},
+      {"SmtpPort", 65535, true},         {"SmtpPort", 65536, false},
+      {"DuplicateColor", 0x00FFFFFF, true}, {"DuplicateColor", 0x01000000, false},
+      {"SubFolderMaxDepth", 0, true},    {"ThumbNailDisplayType", 3, false},
+      {"ExifTimeShift", 0xFFFFFFFF, true},  // signed: any pattern
+      {"DeleteToTrash", 7, true},        // no range
+      {"NoSuchValue", 0xFFFFFFFF, true}, {"RenamingMask", 5, true},  // a text has no number range
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberAllowed(c.name, c.value), c.allowed) << c.name << " " << c.value;
+  EXPECT_EQ(ExpectedValueText("FileTimeChange"), "a Whole Number from 0 to 3");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@
 #include "common/icons.h"
 #include "common/modal_hook.h"
 #include "online/video_help.h"
-#include "storage/setting_keys.h"
 #include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -66,7 +66,7 @@ QString AboutText(const SettingsStore& settings) {
       << QStringLiteral("  Processors: %1").arg(std::thread::hardware_concurrency())
       << QStringLiteral("  Memory: %1").arg(MemoryText()) << QString() << QStringLiteral("Folders:")
       << QStringLiteral("  Settings: %1").arg(QString::fromStdString(settings.RootFolder()))
-      << QStringLiteral("  Database: %1").arg(QString::fromStdString(settings.GetText(setting::kLXDbPath)))
+      << QStringLiteral("  Database: %1").arg(QString::fromStdString(user_settings::DatabasePath(settings)))
       << QStringLiteral("  Visual help data: %1").arg(QString::fromStdString(VideoDataFilePath(settings)));
   return lines.join('\n') + '\n';
 }

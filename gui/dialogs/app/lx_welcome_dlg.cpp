@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "common/app_titles.h"
-#include "storage/setting_keys.h"
 #include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -80,7 +80,7 @@ CLXWelcomeDlg::CLXWelcomeDlg(SettingsStore& settings, QWidget* parent)
   layout->addLayout(row);
   doNotShow_ = new QCheckBox(QStringLiteral("Do Not Show this Message Again"), this);
   doNotShow_->setObjectName("DoNotShow");
-  doNotShow_->setChecked(settings_.FindNumber(setting::kShowWelcomeScreen).value_or(1) == 0);
+  doNotShow_->setChecked(!user_settings::ShowWelcomeScreen(settings_));
   layout->addWidget(doNotShow_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &CLXWelcomeDlg::accept);
@@ -90,7 +90,7 @@ CLXWelcomeDlg::CLXWelcomeDlg(SettingsStore& settings, QWidget* parent)
 
 void CLXWelcomeDlg::accept() {
   // Opened from the status bar the box can also switch the greeting back on.
-  settings_.SetNumber(setting::kShowWelcomeScreen, doNotShow_->isChecked() ? 0 : 1);
+  user_settings::SetShowWelcomeScreen(settings_, !doNotShow_->isChecked());
   CLorvexandrinBaseDlg::accept();
 }
 

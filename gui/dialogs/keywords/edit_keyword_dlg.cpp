@@ -121,7 +121,7 @@ void CEditKeywordDlg::RowSelected() {
   add_->setEnabled(false);
   modify_->setEnabled(false);
   // Protection goes by id, not by place: a sorted list may show other keywords first.
-  delete_->setEnabled(selectedId_ > 0 && !KeywordStore::IsProtected(selectedId_));
+  delete_->setEnabled(KeywordStore::IsChangeable(selectedId_));
 }
 
 void CEditKeywordDlg::TextsEdited() {
@@ -138,7 +138,7 @@ void CEditKeywordDlg::TextsEdited() {
   const bool keywordFound = keywordRow >= 0;
   idField_->setText(keywordFound && abbreviationFound ? list_->item(keywordRow, kIdColumn)->text()
                                                       : QStringLiteral("To Be Created"));
-  const bool changeable = selectedId_ >= 3;
+  const bool changeable = KeywordStore::IsChangeable(selectedId_);
   add_->setEnabled(!keywordFound || !abbreviationFound);
   modify_->setEnabled(changeable && (keywordFound || abbreviationFound));
   delete_->setEnabled(changeable && (keywordFound || abbreviationFound));
@@ -155,13 +155,13 @@ void CEditKeywordDlg::AddKeyword() {
 void CEditKeywordDlg::ModifyKeyword() {
   const std::string keyword = keyword_->text().trimmed().toStdString();
   const std::string abbreviation = abbreviation_->text().trimmed().toStdString();
-  if (keyword.empty() || abbreviation.empty() || selectedId_ < 3) return;
+  if (keyword.empty() || abbreviation.empty() || !KeywordStore::IsChangeable(selectedId_)) return;
   const KeywordResult result = KeywordStore(sqlite_).ModifyKeyword(selectedId_, keyword, abbreviation);
   Fill(result == KeywordResult::Modified ? keyword : selectedKeyword_);
 }
 
 void CEditKeywordDlg::DeleteKeyword() {
-  if (selectedId_ <= 0 || KeywordStore::IsProtected(selectedId_)) return;
+  if (!KeywordStore::IsChangeable(selectedId_)) return;
   KeywordStore store(sqlite_);
   if (store.CountMasksUsingKeyword(selectedId_) >= 1) {
     CShowKeywordSpecMaskDlg confirm(sqlite_, selectedId_, this);

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <climits>
 
 #include "common/colours.h"
 #include "storage/picture_counter.h"
@@ -53,9 +52,8 @@ CSetPictureCounterDlg::CSetPictureCounterDlg(std::uint32_t counter, QWidget* par
 }
 
 long long CSetPictureCounterDlg::EnteredValue() const {
-  bool ok = false;
-  const long long value = new_->text().toLongLong(&ok);
-  return ok && value >= 0 && value <= INT_MAX ? value : -1;
+  const auto value = ParsePictureCounter(new_->text().toStdString());
+  return value ? static_cast<long long>(*value) : -1;
 }
 
 void CSetPictureCounterDlg::NewValueEdited() {

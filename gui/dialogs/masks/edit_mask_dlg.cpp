@@ -153,7 +153,7 @@ void CEditMaskDlg::MaskChanged() {
   }
   const int found = MaskStore(sqlite_).FindMaskId(text);
   addMask_->setEnabled(found < 0);
-  modify_->setEnabled((found < 0 || found > kStandardMaskCount) && id_ > kStandardMaskCount);
+  modify_->setEnabled(!MaskStore::IsStandard(found) && MaskStore::IsChangeable(id_));
 }
 
 void CEditMaskDlg::ShowSample() {
@@ -215,7 +215,7 @@ void CEditMaskDlg::AddToDatabase() {
 }
 
 void CEditMaskDlg::ModifyInDatabase() {
-  if (id_ <= kStandardMaskCount) return;
+  if (!MaskStore::IsChangeable(id_)) return;
   MaskStore database(sqlite_);
   if (database.UpdateMask(id_, Mask(), description_->text().toStdString()) < 0) return;
   Reload(Mask());

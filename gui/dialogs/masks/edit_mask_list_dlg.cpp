@@ -22,8 +22,6 @@ constexpr int kIdColumn = 0;
 constexpr int kMaskColumn = 1;
 constexpr int kDescriptionColumn = 2;
 
-bool IsStandard(int id) { return id >= 1 && id <= kStandardMaskCount; }
-
 }  // namespace
 
 CEditMaskListDlg::CEditMaskListDlg(CSQLite& sqlite, SettingsStore& settings, Prompts& prompts,
@@ -116,9 +114,10 @@ void CEditMaskListDlg::UpdateButtons() {
   const int id = IdAt(row);
   edit_->setEnabled(row >= 0);
   // The standard masks keep their ids: none of them is deleted or swapped with another.
-  delete_->setEnabled(row >= 0 && !IsStandard(id));
-  up_->setEnabled(row > 0 && !IsStandard(id) && !IsStandard(IdAt(row - 1)));
-  down_->setEnabled(row >= 0 && row + 1 < list_->rowCount() && !IsStandard(id) && !IsStandard(IdAt(row + 1)));
+  delete_->setEnabled(row >= 0 && !MaskStore::IsStandard(id));
+  up_->setEnabled(row > 0 && !MaskStore::IsStandard(id) && !MaskStore::IsStandard(IdAt(row - 1)));
+  down_->setEnabled(row >= 0 && row + 1 < list_->rowCount() && !MaskStore::IsStandard(id) &&
+                    !MaskStore::IsStandard(IdAt(row + 1)));
 }
 
 void CEditMaskListDlg::EditMask() {
@@ -134,7 +133,7 @@ void CEditMaskListDlg::EditMask() {
 
 void CEditMaskListDlg::DeleteMask() {
   const int id = IdAt(SelectedRow());
-  if (id < 0 || IsStandard(id)) return;
+  if (!MaskStore::IsChangeable(id)) return;
   MaskStore(sqlite_).DeleteMask(id);
   Fill(-1);
 }
@@ -143,7 +142,7 @@ void CEditMaskListDlg::Move(int step) {
   const int row = SelectedRow();
   const int id = IdAt(row);
   const int other = IdAt(row + step);
-  if (id < 0 || other < 0 || IsStandard(id) || IsStandard(other)) return;
+  if (!MaskStore::IsChangeable(id) || !MaskStore::IsChangeable(other)) return;
   MaskStore(sqlite_).SwapMaskIds(id, other);
   // The mask moved: it now holds its neighbour's id.
   Fill(other);

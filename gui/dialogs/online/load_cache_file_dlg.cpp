@@ -15,8 +15,8 @@
 #include "dialogs/online/show_video_ext_dlg.h"
 #include "online/video_help.h"
 #include "platform/paths.h"
-#include "storage/setting_keys.h"
 #include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -124,7 +124,7 @@ bool CLoadCacheFileDlg::Run() {
     }
     deferred_->ShowKept(prompts_);
     // Without the site's address the message says what to set; a request would not help.
-    if (!downloaded_ && settings_.GetText(setting::kWebSiteUrl).empty()) return false;
+    if (!downloaded_ && user_settings::WebSiteUrl(settings_).empty()) return false;
     if (!downloaded_) {
       CRequestVHFFileDlg request(settings_, prompts_, videoName_, parentWidget());
       ExecModal(request);

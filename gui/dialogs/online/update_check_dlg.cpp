@@ -14,8 +14,8 @@
 #include "base/version.h"
 #include "common/web_page.h"
 #include "dialogs/online/deferred_prompts.h"
-#include "storage/setting_keys.h"
 #include "storage/settings_store.h"
+#include "storage/user_settings.h"
 
 namespace lx::gui {
 
@@ -45,7 +45,7 @@ CUpdateCheckDlg::CUpdateCheckDlg(SettingsStore& settings, Prompts& prompts, bool
   layout->addWidget(group);
   doNotCheck_ = new QCheckBox(QStringLiteral("Do Not Check for Update in the Future"), this);
   doNotCheck_->setObjectName("DoNotCheck");
-  doNotCheck_->setChecked(settings_.FindNumber(setting::kNoUpdateCheck).value_or(0) != 0);
+  doNotCheck_->setChecked(user_settings::NoUpdateCheck(settings_));
   layout->addWidget(doNotCheck_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -75,7 +75,7 @@ void CUpdateCheckDlg::ShowResult(const CUpdateCheck& check) {
     link_->setText(text);
   else
     link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text));
-  doNotCheck_->setChecked(settings_.FindNumber(setting::kNoUpdateCheck).value_or(0) != 0);
+  doNotCheck_->setChecked(user_settings::NoUpdateCheck(settings_));
   FitTexts();
 }
 

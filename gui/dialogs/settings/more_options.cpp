@@ -7,91 +7,50 @@
 #include <QRegularExpressionValidator>
 
 #include "common/command_table.h"
-#include "imaging/clock_correction.h"
-#include "storage/settings_store.h"
 
 namespace lx::gui {
-
-namespace {
-
-const char* NameOf(const MoreOption& option) {
-  return std::visit([](const auto& key) { return key.name; }, option.setting);
-}
-
-}  // namespace
-
-const std::vector<MoreOption>& MoreOptions() {
-  static const std::vector<MoreOption> options = {
-      {"File Date: ",
-       setting::kFileDateSource,
-       {"Creation Time", "Modification Time"},
-       "The file time the list shows, and the one a mask uses for a photo without an Exif date."},
-      {"Include Sub-Folders",
-       setting::kIncludeSubFolders,
-       {},
-       "The list shows the photos of the sub-folders too, folder by folder; each is renamed inside its own "
-       "folder."},
-      {"Companion Files: ",
-       setting::kCompanionFiles,
-       {"None", "Sidecars", "Sidecars and Same-Name Files"},
-       "Files that belong to a photo and are renamed, copied and deleted with it: sidecars (.xmp, .thm, .aae), "
-       "and RAW or video files of the same name."},
-      {"Camera Clock Correction: ",
-       setting::kExifTimeShift,
-       {},
-       "Added to the date taken of every photo before it is named, as [-][D:]HH:MM:SS, for a camera whose clock "
-       "was wrong.",
-       true},
-      {"Corrected Camera Model: ",
-       setting::kExifTimeShiftModel,
-       {},
-       "The Exif camera model the clock correction applies to; empty for every photo."},
-      {"Delete to Trash",
-       setting::kDeleteToTrash,
-       {},
-       "Deleted files go to the Trash, from where the file manager can restore them. Without it they are deleted "
-       "for good; files on a camera or phone always are."},
-  };
-  return options;
-}
 
 CMoreOptionsBox::CMoreOptionsBox(const SettingsStore& settings, QWidget* parent)
     : QGroupBox(QStringLiteral(" More Options "), parent) {
   auto* form = new QFormLayout(this);
-  for (const MoreOption& option : MoreOptions()) {
+  const std::vector<MoreOption>& options = MoreOptions();
+  const std::vector<MoreOptionValue> values = CurrentMoreOptions(settings);
+  for (size_t i = 0; i < options.size(); ++i) {
+    const MoreOption& option = options[i];
+    const MoreOptionValue& value = values[i];
     const QString label = QString::fromUtf8(option.label);
     QString title = label.trimmed();
     if (title.endsWith(':')) title.chop(1);
-    const QString tip = ToolTipHtml(title, QString::fromUtf8(option.tip));
     QWidget* field = nullptr;
-    if (const auto* text = std::get_if<TextSetting>(&option.setting)) {
-      auto* edit = new QLineEdit(QString::fromStdString(settings.GetText(*text)), this);
-      form->addRow(label, edit);
-      field = edit;
-    } else {
-      const std::uint32_t value = settings.GetNumber(std::get<NumberSetting>(option.setting));
-      if (option.duration) {
-        const auto seconds = static_cast<std::int32_t>(value);
-        auto* edit = new QLineEdit(QString::fromStdString(FormatTimeShift(seconds)), this);
-        edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral(R"(-?(\d{1,4}:)?\d{1,2}:\d{2}:\d{2})")), edit));
-        form->addRow(label, edit);
-        field = edit;
-      } else if (option.choices.empty()) {
+    switch (option.kind) {
+      case MoreOptionKind::Check: {
         auto* check = new QCheckBox(label, this);
-        check->setChecked(value != 0);
+        check->setChecked(value.number != 0);
         form->addRow(check);
         field = check;
-      } else {
+        break;
+      }
+      case MoreOptionKind::Choice: {
         auto* box = new QComboBox(this);
         for (const char* choice : option.choices) box->addItem(QString::fromUtf8(choice));
-        box->setCurrentIndex(value < option.choices.size() ? static_cast<int>(value) : 0);
+        box->setCurrentIndex(value.number);
         form->addRow(label, box);
         field = box;
+        break;
+      }
+      case MoreOptionKind::Text:
+      case MoreOptionKind::Duration: {
+        auto* edit = new QLineEdit(QString::fromStdString(value.text), this);
+        if (option.kind == MoreOptionKind::Duration)
+          edit->setValidator(new QRegularExpressionValidator(
+              QRegularExpression(QStringLiteral(R"(-?(\d{1,4}:)?\d{1,2}:\d{2}:\d{2})")), edit));
+        form->addRow(label, edit);
+        field = edit;
+        break;
       }
     }
-    field->setObjectName(QString::fromUtf8(NameOf(option)));
-    field->setToolTip(tip);
+    field->setObjectName(QString::fromUtf8(MoreOptionName(option)));
+    field->setToolTip(ToolTipHtml(title, QString::fromUtf8(option.tip)));
     fields_.push_back(field);
   }
 }
@@ -102,32 +61,21 @@ QWidget* CMoreOptionsBox::Field(const char* settingName) const {
   return nullptr;
 }
 
-void CMoreOptionsBox::Write(SettingsStore& settings) const {
-  const std::vector<MoreOption>& options = MoreOptions();
-  for (size_t i = 0; i < options.size(); ++i) {
-    QWidget* field = fields_[i];
-    if (const auto* text = std::get_if<TextSetting>(&options[i].setting)) {
-      const std::string shown = static_cast<QLineEdit*>(field)->text().toStdString();
-      if (shown != settings.GetText(*text)) settings.SetText(*text, shown);
-      continue;
-    }
-    const NumberSetting key = std::get<NumberSetting>(options[i].setting);
-    if (options[i].duration) {
-      // Half-typed text is no duration: the stored one stays.
-      const auto seconds = ParseTimeShift(static_cast<QLineEdit*>(field)->text().toStdString());
-      if (seconds && *seconds >= INT32_MIN && *seconds <= INT32_MAX) {
-        const auto stored = static_cast<std::uint32_t>(static_cast<std::int32_t>(*seconds));
-        if (stored != settings.GetNumber(key)) settings.SetNumber(key, stored);
-      }
-      continue;
-    }
-    std::uint32_t shown = 0;
+std::vector<MoreOptionValue> CMoreOptionsBox::Values() const {
+  std::vector<MoreOptionValue> values;
+  for (QWidget* field : fields_) {
+    MoreOptionValue value;
     if (auto* check = qobject_cast<QCheckBox*>(field))
-      shown = check->isChecked() ? 1 : 0;
-    else
-      shown = static_cast<std::uint32_t>(static_cast<QComboBox*>(field)->currentIndex());
-    if (shown != settings.GetNumber(key)) settings.SetNumber(key, shown);
+      value.number = check->isChecked() ? 1 : 0;
+    else if (auto* box = qobject_cast<QComboBox*>(field))
+      value.number = box->currentIndex();
+    else if (auto* edit = qobject_cast<QLineEdit*>(field))
+      value.text = edit->text().toStdString();
+    values.push_back(std::move(value));
   }
+  return values;
 }
+
+void CMoreOptionsBox::Write(SettingsStore& settings) const { ApplyMoreOptions(settings, Values()); }
 
 }  // namespace lx::gui

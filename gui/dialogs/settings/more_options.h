@@ -1,32 +1,19 @@
 // The " More Options " group of the settings dialog: the options this program
-// adds to the original ones. Each is one row of the table in more_options.cpp
-// (label, stored setting, choices, tooltip): a number with choices shows as a
-// drop-down whose index is the stored value, a number without choices as a
-// check box, a text as a text field. Each is written on OK when it changed.
+// adds to the original ones, one row of the core's table each. A choice shows
+// as a drop-down whose index is the value, a check as a check box, a text or a
+// duration as a text field. The group shows and collects; the core stores.
 #pragma once
 
 #include <QGroupBox>
-#include <string>
-#include <variant>
 #include <vector>
 
-#include "storage/setting_keys.h"
+#include "rename/options/more_options.h"
 
 namespace lx {
 class SettingsStore;
 }
 
 namespace lx::gui {
-
-struct MoreOption {
-  const char* label;
-  std::variant<NumberSetting, TextSetting> setting;
-  std::vector<const char*> choices;  // a number without choices is a check box (0 or 1)
-  const char* tip;                   // one or two plain sentences
-  bool duration = false;             // a signed number of seconds, typed as [-][D:]HH:MM:SS
-};
-
-const std::vector<MoreOption>& MoreOptions();
 
 class CMoreOptionsBox : public QGroupBox {
   Q_OBJECT
@@ -36,7 +23,9 @@ class CMoreOptionsBox : public QGroupBox {
 
   // The field showing the option stored under that name; null when there is none.
   QWidget* Field(const char* settingName) const;
-  // Writes every option whose shown value differs from the stored one.
+  // What the fields hold now, in table order.
+  std::vector<MoreOptionValue> Values() const;
+  // Stores the values that changed.
   void Write(SettingsStore& settings) const;
 
  private:

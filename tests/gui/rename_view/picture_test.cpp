@@ -1,5 +1,9 @@
 // The picture box, the preview pane's rotations and fitting, and the list thumbnails.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QtTest>
@@ -103,6 +107,29 @@ class PictureTest : public QObject {
     QVERIFY(box.DeleteTempCopy());
     QVERIFY(!QFile::exists(QString::fromStdString(copy)));
     QCOMPARE(box.TempCopy(), std::string("Undefined"));
+  }
+
+  void CopiesWhatALinkNamesAndNeverWaitsOnAFifo() {
+    lx::test::TempDir dir;
+    const std::string photo = dir.File("photo.jpg");
+    lx::test::WritePhoto(photo, {.width = 64, .height = 48});
+    const std::string link = dir.File("link.jpg");
+    QVERIFY(::symlink(photo.c_str(), link.c_str()) == 0);
+    CPictureBox box;
+    QVERIFY(box.SetPicture(link, 0, 2, true));
+    const QFileInfo copy(QString::fromStdString(box.TempCopy()));
+    QVERIFY(copy.exists() && !copy.isSymLink());
+    QCOMPARE(copy.size(), QFileInfo(QString::fromStdString(photo)).size());
+
+    // Opening a FIFO for reading would wait for a writer forever.
+    const std::string fifo = dir.File("fifo.jpg");
+    QVERIFY(::mkfifo(fifo.c_str(), 0600) == 0);
+    CapturingLogSink log;
+    ScopedLogSink attached(log);
+    QVERIFY(!box.SetPicture(fifo, 0, 2, true));
+    QVERIFY(log.Contains("Unable to Copy Picture to Temporary File: "));
+    QCOMPARE(box.CurrentFile(), link);
+    QVERIFY(box.DeleteTempCopy());
   }
 
   void PreviewPane() {

@@ -1,0 +1,108 @@
+#include "rename/options/more_options.h"
+
+#include <cstdint>
+
+#include "imaging/clock_correction.h"
+#include "storage/setting_ranges.h"
+#include "storage/settings_store.h"
+
+namespace lx {
+
+const std::vector<MoreOption>& MoreOptions() {
+  using K = MoreOptionKind;
+  static const std::vector<MoreOption> options = {
+      {"File Date: ",
+       setting::kFileDateSource,
+       K::Choice,
+       {"Creation Time", "Modification Time"},
+       "The file time the list shows, and the one a mask uses for a photo without an Exif date."},
+      {"Include Sub-Folders",
+       setting::kIncludeSubFolders,
+       K::Check,
+       {},
+       "The list shows the photos of the sub-folders too, folder by folder; each is renamed inside its own "
+       "folder."},
+      {"Companion Files: ",
+       setting::kCompanionFiles,
+       K::Choice,
+       {"None", "Sidecars", "Sidecars and Same-Name Files"},
+       "Files that belong to a photo and are renamed, copied and deleted with it: sidecars (.xmp, .thm, .aae), "
+       "and RAW or video files of the same name."},
+      {"Camera Clock Correction: ",
+       setting::kExifTimeShift,
+       K::Duration,
+       {},
+       "Added to the date taken of every photo before it is named, as [-][D:]HH:MM:SS, for a camera whose clock "
+       "was wrong."},
+      {"Corrected Camera Model: ",
+       setting::kExifTimeShiftModel,
+       K::Text,
+       {},
+       "The Exif camera model the clock correction applies to; empty for every photo."},
+      {"Delete to Trash",
+       setting::kDeleteToTrash,
+       K::Check,
+       {},
+       "Deleted files go to the Trash, from where the file manager can restore them. Without it they are deleted "
+       "for good; files on a camera or phone always are."},
+  };
+  return options;
+}
+
+const char* MoreOptionName(const MoreOption& option) {
+  return std::visit([](const auto& key) { return key.name; }, option.setting);
+}
+
+std::vector<MoreOptionValue> CurrentMoreOptions(const SettingsStore& settings) {
+  std::vector<MoreOptionValue> values;
+  for (const MoreOption& option : MoreOptions()) {
+    MoreOptionValue value;
+    if (const auto* text = std::get_if<TextSetting>(&option.setting)) {
+      value.text = settings.GetText(*text);
+    } else {
+      const std::uint32_t number = settings.GetNumber(std::get<NumberSetting>(option.setting));
+      if (option.kind == MoreOptionKind::Duration)
+        value.text = FormatTimeShift(static_cast<std::int32_t>(number));
+      else if (option.kind == MoreOptionKind::Check)
+        value.number = number != 0 ? 1 : 0;
+      else  // a stored index past the choices shows the first one
+        value.number = number < option.choices.size() ? static_cast<int>(number) : 0;
+    }
+    values.push_back(std::move(value));
+  }
+  return values;
+}
+
+namespace {
+
+// The number a field stands for; false when it stands for none.
+bool NumberOf(const MoreOption& option, const MoreOptionValue& value, std::uint32_t& number) {
+  if (option.kind == MoreOptionKind::Duration) {
+    const auto seconds = ParseTimeShift(value.text);
+    if (!seconds || *seconds < INT32_MIN || *seconds > INT32_MAX) return false;
+    number = static_cast<std::uint32_t>(static_cast<std::int32_t>(*seconds));
+    return true;
+  }
+  if (value.number < 0) return false;
+  number = static_cast<std::uint32_t>(value.number);
+  if (option.kind == MoreOptionKind::Check) return number <= 1;
+  return option.kind != MoreOptionKind::Choice || number < option.choices.size();
+}
+
+}  // namespace
+
+void ApplyMoreOptions(SettingsStore& settings, const std::vector<MoreOptionValue>& values) {
+  const std::vector<MoreOption>& options = MoreOptions();
+  for (size_t i = 0; i < options.size() && i < values.size(); ++i) {
+    if (const auto* text = std::get_if<TextSetting>(&options[i].setting)) {
+      if (values[i].text != settings.GetText(*text)) settings.SetText(*text, values[i].text);
+      continue;
+    }
+    const NumberSetting key = std::get<NumberSetting>(options[i].setting);
+    std::uint32_t number = 0;
+    if (!NumberOf(options[i], values[i], number) || !NumberAllowed(key.name, number)) continue;
+    if (number != settings.GetNumber(key)) settings.SetNumber(key, number);
+  }
+}
+
+}  // namespace lx
