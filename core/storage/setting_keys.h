@@ -58,6 +58,7 @@ inline constexpr NumberSetting kSubFolderMaxDepth{"SubFolderMaxDepth"};
 inline constexpr NumberSetting kCompanionFiles{"CompanionFiles"};
 inline constexpr NumberSetting kExifTimeShift{"ExifTimeShift"};  // signed, kept as its 32-bit pattern
 inline constexpr TextSetting kExifTimeShiftModel{"ExifTimeShiftModel"};
+inline constexpr TextSetting kNameTimeZone{"NameTimeZone"};
 }  // namespace setting
 
 }  // namespace lx
