@@ -8,6 +8,8 @@
 
 #include "common/command_table.h"
 #include "imaging/clock_correction.h"
+#include "imaging/trip_time_zone.h"
+#include "storage/setting_ranges.h"
 #include "storage/settings_store.h"
 
 namespace lx::gui {
@@ -46,6 +48,11 @@ const std::vector<MoreOption>& MoreOptions() {
        setting::kExifTimeShiftModel,
        {},
        "The Exif camera model the clock correction applies to; empty for every photo."},
+      {"Time Zone of the Trip: ",
+       setting::kNameTimeZone,
+       {},
+       "A zone such as Asia/Tokyo or +09:00: videos and photos that recorded their time zone are named in it, "
+       "photos without one as the camera wrote them. Empty: every date as it is today."},
       {"Delete to Trash",
        setting::kDeleteToTrash,
        {},
@@ -96,6 +103,18 @@ CMoreOptionsBox::CMoreOptionsBox(const SettingsStore& settings, QWidget* parent)
   }
 }
 
+std::string CMoreOptionsBox::Refusal() const {
+  const std::vector<MoreOption>& options = MoreOptions();
+  for (size_t i = 0; i < options.size(); ++i) {
+    const auto* text = std::get_if<TextSetting>(&options[i].setting);
+    if (!text || std::string(text->name) != setting::kNameTimeZone.name) continue;
+    std::string message;
+    ReadTripZone(static_cast<QLineEdit*>(fields_[i])->text().trimmed().toStdString(), message);
+    if (!message.empty()) return message;
+  }
+  return {};
+}
+
 QWidget* CMoreOptionsBox::Field(const char* settingName) const {
   for (QWidget* field : fields_)
     if (field->objectName() == QString::fromUtf8(settingName)) return field;
@@ -107,8 +126,11 @@ void CMoreOptionsBox::Write(SettingsStore& settings) const {
   for (size_t i = 0; i < options.size(); ++i) {
     QWidget* field = fields_[i];
     if (const auto* text = std::get_if<TextSetting>(&options[i].setting)) {
-      const std::string shown = static_cast<QLineEdit*>(field)->text().toStdString();
-      if (shown != settings.GetText(*text)) settings.SetText(*text, shown);
+      const bool zone = std::string(text->name) == setting::kNameTimeZone.name;
+      QString typed = static_cast<QLineEdit*>(field)->text();
+      const std::string shown = (zone ? typed.trimmed() : typed).toStdString();
+      // A value its setting refuses (an unknown zone) leaves the stored one as it is.
+      if (shown != settings.GetText(*text) && TextAllowed(text->name, shown)) settings.SetText(*text, shown);
       continue;
     }
     const NumberSetting key = std::get<NumberSetting>(options[i].setting);

@@ -36,6 +36,8 @@ class CMoreOptionsBox : public QGroupBox {
 
   // The field showing the option stored under that name; null when there is none.
   QWidget* Field(const char* settingName) const;
+  // Why the shown values cannot be stored (an unknown time zone); empty when they can.
+  std::string Refusal() const;
   // Writes every option whose shown value differs from the stored one.
   void Write(SettingsStore& settings) const;
 
