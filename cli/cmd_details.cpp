@@ -14,14 +14,27 @@
 #include "platform/text.h"
 #include "rename/options/clock_settings.h"
 #include "imaging/date_taken_details.h"
+#include "imaging/trip_time_zone.h"
+#include "list_options.h"
+#include "storage/settings_store.h"
 #include "table_writer.h"
 
 namespace lx::cli {
 
 namespace {
 
-// A value that is a date of the program's layout also gets its ISO form.
-void PrintGrid(CliContext& ctx, const PropertyGrid& grid, const TableOutput& output) {
+// A value that is a date of the program's layout also gets its ISO form, in
+// local time unless the date-taken group knows the offset of the row's date.
+void PrintGrid(CliContext& ctx, const PropertyGrid& grid, const TableOutput& output,
+               const DateTakenOffsets& offsets = {}) {
+  auto iso = [&](const GridGroup& group, const GridRow& row) {
+    if (group.title == kDateTakenGroup) {
+      const bool camera = row.name == kCameraDateRow || row.name == kCorrectedDateRow;
+      if (camera && offsets.camera) return IsoFromDateText(row.value, *offsets.camera);
+      if (row.name == kTripDateRow && offsets.trip) return IsoFromDateText(row.value, *offsets.trip);
+    }
+    return IsoFromDateText(row.value);
+  };
   Table table;
   table.columns = {{"Group", "group"},
                    {"Property", "property"},
@@ -30,16 +43,17 @@ void PrintGrid(CliContext& ctx, const PropertyGrid& grid, const TableOutput& out
                    {"Value ISO", "value_iso", false}};
   for (const auto& group : grid)
     for (const auto& row : group.rows)
-      table.rows.push_back({group.title, row.name, row.value, row.description, IsoFromDateText(row.value)});
+      table.rows.push_back({group.title, row.name, row.value, row.description, iso(group, row)});
   WriteTable(ctx.Out(), table, output);
 }
 
-// One FILE, --header and --json; false after a usage message.
+// One FILE, --header and --json (and details' --time-zone); false after a usage message.
 bool ParseFileArgument(CliContext& ctx, const Args& args, const char* command, std::string& file, TableOutput& output,
-                       int& exitCode) {
+                       int& exitCode, std::optional<std::string>* timeZone = nullptr) {
   ArgList list(args);
   std::string error;
-  if (!list.Parse({}, {"header", "json"}, error)) {
+  if (!list.Parse(timeZone ? std::set<std::string>{"time-zone"} : std::set<std::string>{}, {"header", "json"},
+                  error)) {
     exitCode = ctx.Usage(error);
     return false;
   }
@@ -49,6 +63,14 @@ bool ParseFileArgument(CliContext& ctx, const Args& args, const char* command, s
   }
   file = list.Positionals()[0];
   output = ReadTableOutput(list);
+  if (timeZone) {
+    *timeZone = list.Value("time-zone");
+    const int status = *timeZone ? CheckTimeZoneOption(ctx, **timeZone) : -1;
+    if (status >= 0) {
+      exitCode = status;
+      return false;
+    }
+  }
   return true;
 }
 
@@ -58,11 +80,15 @@ int RunDetailsCommand(CliContext& ctx, const Args& args) {
   std::string file;
   TableOutput output;
   int exitCode = kExitOk;
-  if (!ParseFileArgument(ctx, args, "details", file, output, exitCode)) return exitCode;
+  std::optional<std::string> zoneOption;
+  if (!ParseFileArgument(ctx, args, "details", file, output, exitCode, &zoneOption)) return exitCode;
   FileDetails details = ShowFileDetails(file);
   if (!details.gridBuilt) return kExitRefused;  // the log line on standard error says why
-  AddDateTakenGroup(details.grid, file, ReadClockCorrection(ctx.Settings()));
-  PrintGrid(ctx, details.grid, output);
+  std::string zoneMessage;
+  auto tripZone = ReadTripZone(zoneOption.value_or(ctx.Settings().GetText(setting::kNameTimeZone)), zoneMessage);
+  const DateTakenOffsets offsets =
+      AddDateTakenGroup(details.grid, file, ReadClockCorrection(ctx.Settings()), tripZone);
+  PrintGrid(ctx, details.grid, output, offsets);
   return kExitOk;
 }
 

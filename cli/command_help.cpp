@@ -29,6 +29,8 @@ const char* const kListOptions =
     "  --time-shift [-][D:]HH:MM:SS\n"
     "                             camera clock correction added to the date taken\n"
     "  --time-shift-model MODEL   the correction applies only to this Exif camera model\n"
+    "  --time-zone ZONE           the trip's time zone, such as Asia/Tokyo or +09:00: videos and\n"
+    "                             photos with a recorded offset are named in it ('' for none)\n"
     "  --keyword TEXT, --keyword-abbr TEXT, --text TEXT\n"
     "                             the answers for %K, %KA and %KI, for every file\n"
     "  --yes                      confirm requests such as creating the target folder\n"
@@ -76,8 +78,10 @@ const std::map<std::string, std::string>& Helps() {
                           "answers it); --permanent (or the setting DeleteToTrash 0) deletes them for good.\n"
                           "A photo's companions go with it. Exit 3 when a file could not be deleted.\n"
                           "The list options select and sort the rows the indices name.\n")},
-      {"details", TableHelp("Usage: lorvexandrin-cli details FILE\n"
-                            "The photo-details grid: group, property, value, description.\n")},
+      {"details", TableHelp("Usage: lorvexandrin-cli details [--time-zone ZONE] FILE\n"
+                            "The photo-details grid: group, property, value, description.\n"
+                            "  --time-zone ZONE   the date taken in the trip's time zone too (such as\n"
+                            "                     Asia/Tokyo or +09:00; default: the stored NameTimeZone)\n")},
       {"attributes", TableHelp("Usage: lorvexandrin-cli attributes FILE\n"
                                "The preview pane's attribute grid: group, property, value, description.\n")},
       {"settings", TableHelp("Usage: lorvexandrin-cli settings list | get NAME | set NAME VALUE\n"

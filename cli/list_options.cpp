@@ -7,6 +7,7 @@
 
 #include "cli_database.h"
 #include "imaging/clock_correction.h"
+#include "imaging/trip_time_zone.h"
 #include "list_table.h"
 #include "masks/mask_data.h"
 #include "masks/name_cleaning.h"
@@ -58,7 +59,8 @@ bool MaskUsesDatabase(const std::string& mask) {
 const std::set<std::string>& ListValueOptions() {
   static const std::set<std::string> options = {
       "mask", "filter", "suffix", "type",   "rename-path", "time-change", "keyword",    "keyword-abbr",
-      "text", "sort",   "device", "select", "max-depth",   "companions",  "time-shift", "time-shift-model"};
+      "text", "sort",   "device", "select", "max-depth",   "companions",  "time-shift", "time-shift-model",
+      "time-zone"};
   return options;
 }
 
@@ -75,7 +77,7 @@ const std::vector<std::string>& RunOptionSettings() {
       setting::kRenamePath.name,         setting::kRenameType.name,     setting::kDuplicateSuffix.name,
       setting::kDuplicateFiles.name,     setting::kFileTimeChange.name, setting::kIncludeSubFolders.name,
       setting::kSubFolderMaxDepth.name,  setting::kCompanionFiles.name, setting::kExifTimeShift.name,
-      setting::kExifTimeShiftModel.name,
+      setting::kExifTimeShiftModel.name, setting::kNameTimeZone.name,
   };
   return names;
 }
@@ -106,6 +108,12 @@ void ApplySubFolderOptions(CliContext& ctx, const std::optional<bool>& recursive
     engine.subFolderMaxDepth = maxDepth.value_or(0);
     settings.SetNumber(setting::kSubFolderMaxDepth, static_cast<std::uint32_t>(engine.subFolderMaxDepth));
   }
+}
+
+int CheckTimeZoneOption(CliContext& ctx, const std::string& zone) {
+  std::string message;
+  if (!zone.empty() && !ReadTripZone(zone, message)) return ctx.Usage("--time-zone: " + message);
+  return -1;
 }
 
 int ReadListOptions(CliContext& ctx, const ArgList& args, ListOptions& options) {
@@ -175,6 +183,10 @@ int ReadListOptions(CliContext& ctx, const ArgList& args, ListOptions& options) 
     if (model->size() > kRegMaxTextLength) return ctx.Usage("--time-shift-model is too long");
     options.timeShiftModel = *model;
   }
+  if (auto zone = args.Value("time-zone")) {
+    if (int status = CheckTimeZoneOption(ctx, *zone); status >= 0) return status;
+    options.timeZone = *zone;
+  }
   if (auto sort = args.Value("sort")) {
     std::string column = *sort;
     if (EndsWith(column, ":desc")) {
@@ -238,6 +250,7 @@ void ApplyListOptions(CliContext& ctx, const ListOptions& options, RenameListMod
     settings.SetNumber(setting::kExifTimeShift,
                        static_cast<std::uint32_t>(static_cast<std::int32_t>(*options.timeShift)));
   if (options.timeShiftModel) settings.SetText(setting::kExifTimeShiftModel, *options.timeShiftModel);
+  if (options.timeZone) settings.SetText(setting::kNameTimeZone, *options.timeZone);
 
   // A new source folder brings the rename path of its own, as choosing it in the folder tree does.
   // (A device folder was made the source when the options were read.)

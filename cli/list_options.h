@@ -41,6 +41,7 @@ struct ListOptions {
   std::optional<int> companions;              // --companions none|sidecars|all
   std::optional<std::int64_t> timeShift;      // --time-shift, in seconds
   std::optional<std::string> timeShiftModel;  // --time-shift-model
+  std::optional<std::string> timeZone;        // --time-zone: the trip's zone ("NameTimeZone"); empty: none
   std::optional<int> sortColumn;
   bool sortDescending = false;
   TableOutput output;  // --header, --json
@@ -60,6 +61,10 @@ int ReadSubFolderOptions(CliContext& ctx, const ArgList& args, std::optional<boo
 // Gives the engine the sub-folder options read by ReadSubFolderOptions, and
 // writes them to the settings (kept in memory unless --save).
 void ApplySubFolderOptions(CliContext& ctx, const std::optional<bool>& recursive, const std::optional<int>& maxDepth);
+
+// Checks a --time-zone value (an empty one stands for no zone); -1 to go on,
+// else the exit status of a usage error naming the unknown zone.
+int CheckTimeZoneOption(CliContext& ctx, const std::string& zone);
 
 // Reads and checks the options; returns -1 to go on, else the exit status
 // (usage errors 2, refused input 1, with the message written).

@@ -39,7 +39,7 @@ Table ListTable(const RenameListModel& list, int first, int count) {
         // The record's own time where the text shows it (exact in the hour a clock goes back).
         row.fileDateText == FormatDateText(data.FileDate) ? IsoLocalTime(data.FileDate)
                                                           : IsoFromDateText(row.fileDateText),
-        data.ExifDateValid ? IsoLocalTime(data.ExifDate) : TableCell(nullptr),
+        IsoExifDate(data),
         data.CounterValue >= 0 ? TableCell(static_cast<long long>(data.CounterValue)) : TableCell(nullptr),
         (data.StateFlags & RowRenamed) != 0,
         data.ErrorText.empty() ? TableCell(nullptr) : TableCell(data.ErrorText),

@@ -225,6 +225,65 @@ std::optional<TimeT> ReadBmffCreationTime(const std::string& path) {
   return ReadBmffCreationTime(src);
 }
 
+std::optional<std::string> ReadQuickTimeCreationDate(ByteSource& src) {
+  static const std::string kKey = "com.apple.quicktime.creationdate";
+  const std::uint64_t length = src.Size();
+  Box first;
+  if (!ReadBox(src, 0, length, first) || !IsMovieBoxType(first.type)) return std::nullopt;
+  int budget = kMaxBoxes;
+  Box moov, udta, meta, keysBox, ilstBox;
+  if (!FindBox(src, 0, length, "moov", moov, budget)) return std::nullopt;
+  // Phones keep it in moov/meta, ffmpeg and some editors in moov/udta/meta.
+  if (!FindBox(src, moov.payload, moov.end, "meta", meta, budget) &&
+      !(FindBox(src, moov.payload, moov.end, "udta", udta, budget) &&
+        FindBox(src, udta.payload, udta.end, "meta", meta, budget)))
+    return std::nullopt;
+  // QuickTime's 'meta' holds its boxes at once; an ISO one is a full box with
+  // version and flags first, which read as a size of 0.
+  std::uint64_t children = meta.payload;
+  unsigned char head[4];
+  if (meta.end - meta.payload >= 4 && src.Read(meta.payload, head, 4) && BigEndian(head, 4) == 0) children += 4;
+  if (!FindBox(src, children, meta.end, "keys", keysBox, budget)) return std::nullopt;
+  if (!FindBox(src, children, meta.end, "ilst", ilstBox, budget)) return std::nullopt;
+  std::string keys, ilst;
+  if (!ReadPayload(src, keysBox, keys) || !ReadPayload(src, ilstBox, ilst)) return std::nullopt;
+
+  // 'keys': version and flags, a count, then (size, namespace, name) entries numbered from 1.
+  Cursor k{keys};
+  k.Take(4);
+  const std::uint64_t count = k.Take(4);
+  std::uint64_t index = 0;
+  for (std::uint64_t i = 1; k.ok && i <= count && index == 0; ++i) {
+    const size_t entry = k.at;
+    const std::uint64_t size = k.Take(4);
+    if (!k.ok || size < 8 || size > keys.size() - entry) return std::nullopt;
+    if (keys.compare(entry + 8, static_cast<size_t>(size - 8), kKey) == 0) index = i;
+    k.at = entry + static_cast<size_t>(size);
+  }
+  if (index == 0) return std::nullopt;
+
+  // 'ilst': one box per item, its type the key's index, holding a 'data' box
+  // (type indicator, locale, value); type 1 is UTF-8 text.
+  Cursor l{ilst};
+  while (l.ok && l.at + 8 <= ilst.size()) {
+    const size_t item = l.at;
+    const std::uint64_t size = l.Take(4);
+    const std::uint64_t type = l.Take(4);
+    if (!l.ok || size < 8 || size > ilst.size() - item) return std::nullopt;
+    l.at = item + static_cast<size_t>(size);
+    if (type != index) continue;
+    Cursor d{ilst, item + 8};
+    const std::uint64_t dataSize = d.Take(4);
+    const std::uint64_t dataType = d.Take(4);
+    const std::uint64_t indicator = d.Take(4);
+    d.Take(4);  // locale
+    if (!d.ok || dataType != 0x64617461 || dataSize < 16 || dataSize > size - 8) return std::nullopt;  // 'data'
+    if ((indicator & 0xFFFFFF) != 1) return std::nullopt;
+    return ilst.substr(item + 24, static_cast<size_t>(dataSize - 16));
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> ReadBmffXmpPacket(ByteSource& src) {
   // The 'uuid' box of XMP, as Adobe's tools and exiftool write it into an MP4.
   static const unsigned char kXmpUuid[16] = {0xBE, 0x7A, 0xCF, 0xCB, 0x97, 0xA9, 0x42, 0xE8,

@@ -24,6 +24,11 @@ constexpr TimeT kQuickTimeEpochOffset = 2082844800;
 std::optional<TimeT> ReadBmffCreationTime(const std::string& path);
 std::optional<TimeT> ReadBmffCreationTime(ByteSource& src);
 
+// The text of a movie's "com.apple.quicktime.creationdate" metadata item
+// (moov/meta or moov/udta/meta with its 'keys' and 'ilst'), which phones write with the offset
+// of their zone: "2024-07-14T14:03:12+0900". nullopt when the movie has none.
+std::optional<std::string> ReadQuickTimeCreationDate(ByteSource& src);
+
 // The XMP packet of a movie's top-level XMP 'uuid' box; nullopt when it has none.
 std::optional<std::string> ReadBmffXmpPacket(ByteSource& src);
 

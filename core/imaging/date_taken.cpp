@@ -23,7 +23,12 @@ std::optional<DateTaken> FromXmp(const Exiv2::XmpData& xmp, ExifDateSource sourc
   for (const char* key : kXmpDateKeys) {
     auto it = xmp.findKey(Exiv2::XmpKey(key));
     if (it == xmp.end()) continue;
-    if (auto fields = ParseXmpDateFields(it->toString())) return DateTakenFromFields(*fields, source);
+    const std::string text = it->toString();
+    auto fields = ParseXmpDateFields(text);
+    if (!fields) continue;
+    auto taken = DateTakenFromFields(*fields, source);
+    if (taken) taken->offset = taken->recordedOffset = XmpDateOffset(text);
+    return taken;
   }
   return std::nullopt;
 }
@@ -80,8 +85,12 @@ std::optional<DateTaken> FromVideo(const VideoDate& date) {
   const bool showLocal = date.clock == VideoClock::UtcShownLocal;
   auto fields = showLocal ? UtcToLocalFields(date.utc) : UtcFields(date.utc);
   if (!fields) return std::nullopt;
-  if (showLocal) return DateTaken{*fields, date.utc, ExifDateSource::Video};
-  return DateTakenFromFields(*fields, ExifDateSource::Video);
+  if (showLocal)
+    return DateTaken{*fields, date.utc, ExifDateSource::Video, LocalOffsetAt(date.utc), date.recordedOffset};
+  // Shown as written, in UTC.
+  auto taken = DateTakenFromFields(*fields, ExifDateSource::Video);
+  if (taken) taken->offset = taken->recordedOffset = 0;
+  return taken;
 }
 
 }  // namespace
@@ -89,7 +98,7 @@ std::optional<DateTaken> FromVideo(const VideoDate& date) {
 std::optional<DateTaken> DateTakenFromFields(const LocalFields& fields, ExifDateSource source) {
   auto time = MakeLocalTime(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
   if (!time) return std::nullopt;
-  return DateTaken{WithWeekday(fields), *time, source};
+  return DateTaken{WithWeekday(fields), *time, source, std::nullopt, std::nullopt};
 }
 
 std::optional<DateTaken> FindDateTakenBeyondExif(const OpenedPhoto& photo) {

@@ -4,6 +4,7 @@
 // names and, for sorting and file times, the instant it stands for.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "imaging/exif_access.h"
@@ -16,6 +17,8 @@ struct DateTaken {
   LocalFields fields;  // the clock reading shown and used in names
   TimeT time = 0;      // the instant, for sorting and file times
   ExifDateSource source = ExifDateSource::None;
+  std::optional<std::int32_t> offset;          // UTC offset (seconds east) of fields, when known
+  std::optional<std::int32_t> recordedOffset;  // the offset the file itself recorded with its date
 };
 
 // A date taken from a clock reading in local time; nullopt when the C library

@@ -2,6 +2,7 @@
 
 #include "imaging/date_taken.h"
 #include "imaging/exif_access.h"
+#include "imaging/trip_time_zone.h"
 #include "imaging/wall_clock.h"
 #include "photo/defaults.h"
 
@@ -12,7 +13,9 @@ std::string DateSourceText(ExifDateSource source) {
   return *text ? text : "File Date";
 }
 
-void AddDateTakenGroup(PropertyGrid& grid, const std::string& path, const ClockCorrection& correction) {
+DateTakenOffsets AddDateTakenGroup(PropertyGrid& grid, const std::string& path, const ClockCorrection& correction,
+                                   const std::optional<ZoneRules>& tripZone) {
+  DateTakenOffsets offsets;
   CRenameFileData row;
   row.FilePath = path;
   OpenedPhoto photo = OpenPhoto(path);
@@ -31,7 +34,21 @@ void AddDateTakenGroup(PropertyGrid& grid, const std::string& path, const ClockC
     group.rows.push_back({kClockCorrectionRow, FormatTimeShift(row.ExifShift),
                           "The time added to the camera's clock ([-][D:]HH:MM:SS)"});
   }
+  offsets.camera = row.ExifOffset;
+  if (row.RecordedOffset)
+    group.rows.push_back({kTimeZoneOffsetRow, FormatUtcOffset(*row.RecordedOffset),
+                          "The offset from UTC the file recorded with its date taken (Exif OffsetTimeOriginal or "
+                          "OffsetTime, a phone's QuickTime creation date)"});
+  if (tripZone && row.ExifDateValid && row.ExifSource != ExifDateSource::None) {
+    ApplyTripZone(*tripZone, row);
+    offsets.trip = row.ExifOffset;
+    group.rows.push_back({kTripZoneRow, tripZone->Name() + " (" + FormatUtcOffset(row.ExifOffset.value_or(0)) + ")",
+                          "The time zone of the trip: videos and photos with a recorded offset are named in it"});
+    group.rows.push_back({kTripDateRow, FormatFieldsText(row.ExifFields),
+                          "The date taken as a clock of the trip's time zone reads it: names use it"});
+  }
   grid.push_back(std::move(group));
+  return offsets;
 }
 
 }  // namespace lx

@@ -16,6 +16,7 @@
 #include "imaging/wall_clock.h"
 #include "platform/system_error.h"
 #include "platform/text.h"
+#include "platform/zone_rules.h"
 
 namespace lx {
 
@@ -31,6 +32,9 @@ constexpr int kIopIfd = 7;
 constexpr std::uint16_t kTagDateTimeOriginal = 0x9003;
 constexpr std::uint16_t kTagDateTimeDigitized = 0x9004;
 constexpr std::uint16_t kTagOrientation = 0x0112;
+constexpr std::uint16_t kTagOffsetTime = 0x9010;
+constexpr std::uint16_t kTagOffsetTimeOriginal = 0x9011;
+constexpr std::uint16_t kTagOffsetTimeDigitized = 0x9012;
 
 void PrepareReader() {
   static std::once_flag once;
@@ -98,6 +102,8 @@ void SetDateTaken(const DateTaken& taken, CRenameFileData& row) {
   row.ExifDate = taken.time;
   row.ExifFields = taken.fields;
   row.ExifSource = taken.source;
+  row.ExifOffset = taken.offset;
+  row.RecordedOffset = taken.recordedOffset;
   row.ExifDateValid = true;
 }
 
@@ -224,27 +230,45 @@ TimeT DefaultExifDate() {
 
 namespace {
 
-// The date taken and orientation of an Exif block. The first date taken and
-// the first main-image orientation count; the scan ends as soon as both were
-// seen. The digitized date stands in for a missing or empty original one.
+// The date taken, its recorded UTC offset and the orientation of an Exif
+// block. The first date taken and the first main-image orientation count; the
+// scan ends once both were seen and the Exif IFD has passed its offset tags.
+// The digitized date stands in for a missing or empty original one; a date
+// takes the offset recorded for it, else the general OffsetTime.
 void ScanExif(const Exiv2::ExifData& exif, std::optional<DateTaken>& taken, int& orientation) {
   std::optional<DateTaken> original, digitized;
-  bool originalSeen = false, digitizedSeen = false, orientationSeen = false;
-  for (auto it = exif.begin(); it != exif.end() && !(originalSeen && orientationSeen); ++it) {
+  std::optional<std::int32_t> originalOffset, digitizedOffset, generalOffset;
+  bool originalSeen = false, digitizedSeen = false, orientationSeen = false, offsetsPassed = false;
+  for (auto it = exif.begin(); it != exif.end() && !(originalSeen && orientationSeen && offsetsPassed); ++it) {
     int ifd = it->ifdId();
     std::uint16_t tag = it->tag();
-    if (!originalSeen && tag == kTagDateTimeOriginal && (ifd == kExifIfd || ifd == kIfd0)) {
+    const bool dateIfd = ifd == kExifIfd || ifd == kIfd0;
+    if (!originalSeen && tag == kTagDateTimeOriginal && dateIfd) {
       originalSeen = true;
       original = ExifTextToDate(DatumText(*it), ExifDateSource::DateTimeOriginal);
-    } else if (!digitizedSeen && tag == kTagDateTimeDigitized && (ifd == kExifIfd || ifd == kIfd0)) {
+    } else if (!digitizedSeen && tag == kTagDateTimeDigitized && dateIfd) {
       digitizedSeen = true;
       digitized = ExifTextToDate(DatumText(*it), ExifDateSource::DateTimeDigitized);
     } else if (!orientationSeen && tag == kTagOrientation && ifd == kIfd0) {
       orientationSeen = true;
       if (it->count() > 0) orientation = ExifOrientationToTransform(static_cast<int>(it->toLong(0)));
+    } else if (dateIfd && tag >= kTagOffsetTime && tag <= kTagOffsetTimeDigitized) {
+      auto offset = ParseUtcOffset(DatumText(*it));
+      if (tag == kTagOffsetTime && !generalOffset) generalOffset = offset;
+      if (tag == kTagOffsetTimeOriginal && !originalOffset) originalOffset = offset;
+      if (tag == kTagOffsetTimeDigitized && !digitizedOffset) digitizedOffset = offset;
     }
+    if ((ifd == kExifIfd && tag > kTagOffsetTimeDigitized) || ifd == kGpsIfd || ifd == kIopIfd || ifd == kIfd1)
+      offsetsPassed = true;
   }
-  taken = original ? original : digitized;
+  if (original) {
+    taken = original;
+    taken->offset = originalOffset ? originalOffset : generalOffset;
+  } else if (digitized) {
+    taken = digitized;
+    taken->offset = digitizedOffset ? digitizedOffset : generalOffset;
+  }
+  if (taken) taken->recordedOffset = taken->offset;
 }
 
 // The Exif block of a HEIF picture whose item the metadata library did not find.
@@ -267,6 +291,8 @@ bool ReadExifData(const OpenedPhoto* image, CRenameFileData& row) {
   row.ExifSource = ExifDateSource::None;
   row.ExifShift = 0;
   row.CameraExifFields = LocalFields{};
+  row.ExifOffset.reset();
+  row.RecordedOffset.reset();
   row.Orientation = 0;
   if (!image) return false;
   std::optional<DateTaken> taken;

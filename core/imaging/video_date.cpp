@@ -6,6 +6,7 @@
 #include "imaging/bmff_creation_time.h"
 #include "imaging/matroska_date.h"
 #include "imaging/riff_date.h"
+#include "imaging/wall_clock.h"
 
 namespace lx {
 
@@ -39,15 +40,18 @@ std::optional<VideoDate> ReadVideoDate(ByteSource& src) {
   if (!src.Read(0, static_cast<size_t>(std::min<std::uint64_t>(16, src.Size())), head)) return std::nullopt;
   // An ISO picture with a movie header (a HEIF sequence, a CR3) gives its time too.
   if (head.size() >= 8 && IsMovieBoxType(head.data() + 4)) {
-    if (auto utc = ReadBmffCreationTime(src)) return VideoDate{VideoClock::UtcShownLocal, *utc, {}};
-    return std::nullopt;
+    auto utc = ReadBmffCreationTime(src);
+    if (!utc) return std::nullopt;
+    VideoDate date{VideoClock::UtcShownLocal, *utc, {}, std::nullopt};
+    if (auto text = ReadQuickTimeCreationDate(src)) date.recordedOffset = XmpDateOffset(*text);
+    return date;
   }
   switch (SniffVideoContainer(head)) {
     case VideoContainer::Matroska:
-      if (auto utc = ReadMatroskaDate(src)) return VideoDate{VideoClock::UtcAsWritten, *utc, {}};
+      if (auto utc = ReadMatroskaDate(src)) return VideoDate{VideoClock::UtcAsWritten, *utc, {}, std::nullopt};
       break;
     case VideoContainer::Avi:
-      if (auto fields = ReadAviDate(src)) return VideoDate{VideoClock::CameraClock, 0, *fields};
+      if (auto fields = ReadAviDate(src)) return VideoDate{VideoClock::CameraClock, 0, *fields, std::nullopt};
       break;
     case VideoContainer::Movie:
     case VideoContainer::Asf:

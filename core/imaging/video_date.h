@@ -5,6 +5,7 @@
 // The reader takes a path or a buffer, so that a fuzz target can feed it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ struct VideoDate {
   VideoClock clock = VideoClock::CameraClock;
   TimeT utc = 0;       // seconds since 1970 UTC; unused for CameraClock
   LocalFields fields;  // the reading of CameraClock; unused otherwise
+  // The UTC offset (seconds east) a phone recorded beside a movie's UTC time.
+  std::optional<std::int32_t> recordedOffset;
 };
 
 // The video's date; nullopt when the file is no video, is damaged where the

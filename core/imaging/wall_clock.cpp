@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/text.h"
+#include "platform/zone_rules.h"
 
 namespace lx {
 
@@ -90,6 +91,21 @@ std::optional<LocalFields> ParseXmpDateFields(std::string_view text) {
   }
   if (f.year == 0 || !InRange(f)) return std::nullopt;
   return WithWeekday(f);
+}
+
+std::optional<std::int32_t> XmpDateOffset(std::string_view text) {
+  if (text.size() <= 16 || text[10] != 'T') return std::nullopt;
+  // The designator follows the seconds and their fraction.
+  const size_t at = text.find_first_of("Z+-", 16);
+  if (at == std::string_view::npos) return std::nullopt;
+  return ParseUtcOffset(text.substr(at));
+}
+
+std::optional<std::int32_t> LocalOffsetAt(TimeT utc) {
+  const time_t value = static_cast<time_t>(utc);
+  std::tm tm{};
+  if (static_cast<TimeT>(value) != utc || !localtime_r(&value, &tm)) return std::nullopt;
+  return static_cast<std::int32_t>(tm.tm_gmtoff);
 }
 
 std::optional<LocalFields> UtcToLocalFields(TimeT utc) {

@@ -4,6 +4,7 @@
 // through mktime, so a time inside a daylight-saving gap keeps its hour.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,15 @@ std::optional<LocalFields> ParseExifDateFields(std::string_view text);
 // month or day count as 1, a missing time as midnight.
 std::optional<LocalFields> ParseXmpDateFields(std::string_view text);
 
+// The zone designator of such an XMP date ("Z", "+09:00") in seconds east of
+// UTC; nullopt when the date has no time or no designator.
+std::optional<std::int32_t> XmpDateOffset(std::string_view text);
+
 // A UTC instant broken down in local time (videos store their creation time in UTC).
 std::optional<LocalFields> UtcToLocalFields(TimeT utc);
+
+// The computer's UTC offset (seconds east) at the instant.
+std::optional<std::int32_t> LocalOffsetAt(TimeT utc);
 
 // A UTC instant broken down in UTC, for containers whose date is shown as written.
 std::optional<LocalFields> UtcFields(TimeT utc);

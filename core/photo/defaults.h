@@ -25,6 +25,7 @@ inline constexpr const char* kDefaultCompanionExtensions = "xmp;thm;aae;dop;pp3;
 // model it applies to (empty: every photo).
 inline constexpr std::int32_t kDefaultExifTimeShift = 0;
 inline constexpr const char* kDefaultExifTimeShiftModel = "";
+inline constexpr const char* kDefaultNameTimeZone = "";  // the trip's time zone; empty: none
 
 // The list's five state colours.
 inline constexpr std::uint32_t kDefaultListedFileColor = 0x000000;

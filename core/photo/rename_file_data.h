@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "photo/mask_element_texts.h"
@@ -52,6 +53,11 @@ struct CRenameFileData {
   // seconds; CameraExifFields keeps the reading the camera wrote.
   std::int64_t ExifShift = 0;
   LocalFields CameraExifFields;
+  // The UTC offset (seconds east) ExifFields are in, when known: the one the
+  // file recorded, the computer's for a UTC time shown locally, or the trip
+  // zone's once the date was turned into it. RecordedOffset is the file's own.
+  std::optional<std::int32_t> ExifOffset;
+  std::optional<std::int32_t> RecordedOffset;
   TimeT CreationTime = 0;
   TimeT ModificationTime = 0;
   TimeT AccessTime = 0;

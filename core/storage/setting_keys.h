@@ -59,6 +59,7 @@ inline constexpr NumberSetting kCompanionFiles{"CompanionFiles"};
 inline constexpr TextSetting kCompanionExtensions{"CompanionExtensions"};
 inline constexpr NumberSetting kExifTimeShift{"ExifTimeShift"};  // signed, kept as its 32-bit pattern
 inline constexpr TextSetting kExifTimeShiftModel{"ExifTimeShiftModel"};
+inline constexpr TextSetting kNameTimeZone{"NameTimeZone"};
 }  // namespace setting
 
 }  // namespace lx

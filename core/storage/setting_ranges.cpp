@@ -3,6 +3,7 @@
 #include "photo/defaults.h"
 #include "photo/suffix_masks.h"
 #include "platform/text.h"
+#include "platform/zone_rules.h"
 #include "storage/setting_keys.h"
 
 namespace lx {
@@ -28,11 +29,14 @@ bool NumberAllowed(const std::string& name, std::uint32_t value) {
 }
 
 bool TextAllowed(const std::string& name, const std::string& text) {
+  if (name == setting::kNameTimeZone.name) return text.empty() || ZoneRules::Find(text).has_value();
   return !IsSuffixSetting(name) || DuplicateSuffixIndex(text) >= 0;
 }
 
 std::string ExpectedValueText(const std::string& name) {
   if (IsSuffixSetting(name)) return StrFormat("One of the 15 Suffix Masks (such as %s)", kDefaultSuffixMask);
+  if (name == setting::kNameTimeZone.name)
+    return "a Time Zone Name (such as Asia/Tokyo), an Offset (such as +09:00) or Nothing";
   if (SettingIsSigned(name)) return "a Whole Number from -2147483648 to 2147483647";
   const NumberRange range = SettingRange(name).value_or(kAnyNumber);
   return StrFormat("a Whole Number from %u to %u", range.min, range.max);

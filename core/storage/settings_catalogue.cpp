@@ -101,6 +101,10 @@ const std::vector<SettingDefinition>& SettingsCatalogue() {
        "camera clock correction: seconds added to the date taken (negative: earlier)", kAnyNumber},
       {setting::kExifTimeShiftModel.name, T, true, 0, kDefaultExifTimeShiftModel,
        "Exif camera model the clock correction applies to; empty: every photo", kAnyNumber},
+      {setting::kNameTimeZone.name, T, true, 0, kDefaultNameTimeZone,
+       "time zone of a trip (such as Asia/Tokyo or +09:00): videos and photos with a recorded offset are named in "
+       "it; empty: none",
+       kAnyNumber},
   };
   return catalogue;
 }

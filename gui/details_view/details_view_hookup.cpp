@@ -11,6 +11,7 @@
 #include "shell/main_window.h"
 #include "shell/ribbon.h"
 #include "shell/views.h"
+#include "storage/settings_store.h"
 
 namespace lx::gui {
 
@@ -20,6 +21,7 @@ CSingleFileView* AttachDetailsView(CMainFrame& frame, CDetailsViewPage& page, CR
   page.SetDetailsView(view);
   view->autoRotate = [&frame]() { return frame.AutoRotate(); };
   view->clockCorrection = [&engine]() { return ReadClockCorrection(engine.Settings()); };
+  view->tripZone = [&engine]() { return engine.Settings().GetText(setting::kNameTimeZone); };
   view->deviceLocation = [&engine]() {
     return engine.sourceKind == SourceKind::Device ? engine.sourcePath : std::string();
   };

@@ -15,6 +15,7 @@
 #include "common/metadata_grid.h"
 #include "imaging/date_taken_details.h"
 #include "imaging/exif_details.h"
+#include "imaging/trip_time_zone.h"
 #include "rename_view/picture_box.h"
 
 namespace lx::gui {
@@ -134,7 +135,9 @@ void CSingleFileView::ShowCurrentFile() {
   fileName_->setCursorPosition(0);
   filePath_->setCursorPosition(0);
   if (details.gridBuilt) {
-    AddDateTakenGroup(details.grid, file_, clockCorrection ? clockCorrection() : ClockCorrection{});
+    std::string zoneMessage;
+    const auto zone = ReadTripZone(tripZone ? tripZone() : std::string(), zoneMessage);
+    AddDateTakenGroup(details.grid, file_, clockCorrection ? clockCorrection() : ClockCorrection{}, zone);
     grid_->SetGrid(std::move(details.grid));
   }
   UpdateCommandStates();

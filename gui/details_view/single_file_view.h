@@ -64,6 +64,8 @@ class CSingleFileView : public QWidget {
   std::function<std::string()> deviceLocation;
   // The camera clock correction the list applies, shown beside the camera's own time.
   std::function<ClockCorrection()> clockCorrection;
+  // The trip's time zone the list names dates in ("NameTimeZone"); empty: none.
+  std::function<std::string()> tripZone;
 
  signals:
   void CloseRequested();

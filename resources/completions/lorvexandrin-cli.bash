@@ -9,11 +9,11 @@ _lorvexandrin_cli() {
     counter watch devices update-check send-feedback history undo recover"
   local common="--help --json --quiet --header"
   local list_options="--mask --filter --case-sensitive --suffix --suffix-original --no-suffix-original
-    --type --rename-path --time-change --companions --time-shift --time-shift-model --keyword --keyword-abbr
+    --type --rename-path --time-change --companions --time-shift --time-shift-model --time-zone --keyword --keyword-abbr
     --text --yes --sort --device --save --recursive --max-depth"
   local settings="LXDbPath RenameType PictureCounter SourcePath RenamePath SuffixMask ShowRenameOutline
     SelectionMask RenamingMask DuplicateSuffix DuplicateFiles FilePathDisplayType ThumbNailDisplayType UseThumbnailCache
-    FileTimeChange FileDateSource CompanionFiles ExifTimeShift ExifTimeShiftModel ListedFileColor RenamedFileColor SelectedTimeColor DuplicateRootColor DuplicateColor
+    FileTimeChange FileDateSource CompanionFiles ExifTimeShift ExifTimeShiftModel NameTimeZone ListedFileColor RenamedFileColor SelectedTimeColor DuplicateRootColor DuplicateColor
     ShowWelcomeScreen ShowToolTips OutputPaneVisible WindowPlacement LXMsgBkgColour MsgBackgroundColor
     NoUpdateCheck CurrentVersion LastCheckTime LastGetVideoDataTime LXDataFilePath WebSiteUrl
     UpdateCheckUrl SmtpServer SmtpPort SmtpSecurity FeedbackMailbox SmtpVerifyPeer DeleteToTrash
@@ -39,7 +39,7 @@ _lorvexandrin_cli() {
       COMPREPLY=($(compgen -W "none sidecars all" -- "$cur"))
       return
       ;;
-    --time-shift | --time-shift-model)
+    --time-shift | --time-shift-model | --time-zone)
       return
       ;;
     --sort)

@@ -4,7 +4,7 @@
 set -l commands mask catalogue list rename delete details attributes settings db keywords texts masks counter watch devices update-check send-feedback history undo recover
 set -l settings LXDbPath RenameType PictureCounter SourcePath RenamePath SuffixMask ShowRenameOutline \
     SelectionMask RenamingMask DuplicateSuffix DuplicateFiles FilePathDisplayType ThumbNailDisplayType UseThumbnailCache \
-    FileTimeChange FileDateSource CompanionFiles ExifTimeShift ExifTimeShiftModel ListedFileColor RenamedFileColor SelectedTimeColor DuplicateRootColor DuplicateColor \
+    FileTimeChange FileDateSource CompanionFiles ExifTimeShift ExifTimeShiftModel NameTimeZone ListedFileColor RenamedFileColor SelectedTimeColor DuplicateRootColor DuplicateColor \
     ShowWelcomeScreen ShowToolTips OutputPaneVisible WindowPlacement LXMsgBkgColour MsgBackgroundColor \
     NoUpdateCheck CurrentVersion LastCheckTime LastGetVideoDataTime LXDataFilePath WebSiteUrl \
     UpdateCheckUrl SmtpServer SmtpPort SmtpSecurity FeedbackMailbox SmtpVerifyPeer DeleteToTrash \
@@ -59,6 +59,7 @@ complete -c lorvexandrin-cli -n $lr -l time-change -x -a 'none creation modifica
 complete -c lorvexandrin-cli -n $lr -l companions -x -a 'none sidecars all' -d 'files that move with their photo'
 complete -c lorvexandrin-cli -n $lr -l time-shift -x -d 'camera clock correction [-][D:]HH:MM:SS'
 complete -c lorvexandrin-cli -n $lr -l time-shift-model -x -d 'camera model the correction applies to'
+complete -c lorvexandrin-cli -n $lr -l time-zone -x -d 'time zone of a trip, such as Asia/Tokyo or +09:00'
 complete -c lorvexandrin-cli -n $lr -l keyword -x -d 'answer for %K'
 complete -c lorvexandrin-cli -n $lr -l keyword-abbr -x -d 'answer for %KA'
 complete -c lorvexandrin-cli -n $lr -l text -x -d 'answer for %KI'

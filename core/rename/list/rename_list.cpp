@@ -308,6 +308,7 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
     result.photo = OpenPhoto(path);
     ReadExifData(&result.photo, result.data);
     if (clockCorrection_.Active()) ApplyClockCorrection(clockCorrection_, CameraModelOf(result.photo), result.data);
+    if (tripZone_) ApplyTripZone(*tripZone_, result.data);
     // A photo that makes no thumbnail is closed here, on the thread whose
     // memory it holds, rather than on the one that keeps the rows in order.
     if (!thumbnailsFromPhotos || skipFileCallbacks.load()) result.photo = {};
@@ -363,6 +364,9 @@ bool RenameListModel::ListRun() {
   runCounter_ = static_cast<int>(GetPictureCounter(engine_.Settings()));
   fileDateSource_ = static_cast<int>(engine_.Settings().GetNumber(setting::kFileDateSource));
   clockCorrection_ = ReadClockCorrection(engine_.Settings());
+  std::string zoneMessage;
+  tripZone_ = ReadTripZone(engine_.Settings().GetText(setting::kNameTimeZone), zoneMessage);
+  if (!zoneMessage.empty()) LogMessage(zoneMessage);
   LogFormat("Reading Directory '%s' with Selection Mask '%s' ...", sourcePath.c_str(), engine_.Filter().Text().c_str());
   if (reReadFolder_)
     fileCount_ = ReadSourceFolder(sourcePath, renamePath);

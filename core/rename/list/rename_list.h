@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "imaging/clock_correction.h"
+#include "imaging/trip_time_zone.h"
 #include "masks/mask_data.h"
 #include "photo/defaults.h"
 #include "photo/rename_list_row.h"
@@ -241,6 +242,7 @@ class RenameListModel {
   int fileDateSource_ = 0;
   std::optional<int> fileTimeChangeForRun_;
   ClockCorrection clockCorrection_;
+  std::optional<ZoneRules> tripZone_;  // "NameTimeZone", read once per listing
   ListColors colors_;
   int readWorkers_ = 0;
 };

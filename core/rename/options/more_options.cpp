@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "imaging/clock_correction.h"
+#include "imaging/trip_time_zone.h"
+#include "platform/text.h"
 #include "storage/setting_ranges.h"
 #include "storage/settings_store.h"
 
@@ -39,6 +41,12 @@ const std::vector<MoreOption>& MoreOptions() {
        K::Text,
        {},
        "The Exif camera model the clock correction applies to; empty for every photo."},
+      {"Time Zone of the Trip: ",
+       setting::kNameTimeZone,
+       K::Text,
+       {},
+       "A zone such as Asia/Tokyo or +09:00: videos and photos that recorded their time zone are named in it, "
+       "photos without one as the camera wrote them. Empty: every date as it is today."},
       {"Delete to Trash",
        setting::kDeleteToTrash,
        K::Check,
@@ -89,13 +97,32 @@ bool NumberOf(const MoreOption& option, const MoreOptionValue& value, std::uint3
   return option.kind != MoreOptionKind::Choice || number < option.choices.size();
 }
 
+// A zone is stored without the blanks around it.
+std::string TextOf(const TextSetting& key, const MoreOptionValue& value) {
+  return std::string(key.name) == setting::kNameTimeZone.name ? Trim(value.text) : value.text;
+}
+
 }  // namespace
+
+std::string MoreOptionsRefusal(const std::vector<MoreOptionValue>& values) {
+  const std::vector<MoreOption>& options = MoreOptions();
+  for (size_t i = 0; i < options.size() && i < values.size(); ++i) {
+    const auto* text = std::get_if<TextSetting>(&options[i].setting);
+    if (!text || std::string(text->name) != setting::kNameTimeZone.name) continue;
+    std::string message;
+    ReadTripZone(TextOf(*text, values[i]), message);
+    if (!message.empty()) return message;
+  }
+  return {};
+}
 
 void ApplyMoreOptions(SettingsStore& settings, const std::vector<MoreOptionValue>& values) {
   const std::vector<MoreOption>& options = MoreOptions();
   for (size_t i = 0; i < options.size() && i < values.size(); ++i) {
     if (const auto* text = std::get_if<TextSetting>(&options[i].setting)) {
-      if (values[i].text != settings.GetText(*text)) settings.SetText(*text, values[i].text);
+      const std::string shown = TextOf(*text, values[i]);
+      // A value its setting refuses (an unknown zone) leaves the stored one as it is.
+      if (shown != settings.GetText(*text) && TextAllowed(text->name, shown)) settings.SetText(*text, shown);
       continue;
     }
     const NumberSetting key = std::get<NumberSetting>(options[i].setting);

@@ -44,9 +44,13 @@ struct MoreOptionValue {
 // The stored values in table order (defaults where nothing is stored).
 std::vector<MoreOptionValue> CurrentMoreOptions(const SettingsStore& settings);
 
+// Why the values cannot be stored (an unknown time zone); empty when they can.
+std::string MoreOptionsRefusal(const std::vector<MoreOptionValue>& values);
+
 // Stores every value that differs from the stored one. A duration that does
 // not parse (half typed) or does not fit, and a number outside its setting's
-// range, leave the stored value as it is. Values beyond the table are ignored.
+// range, leave the stored value as it is, as does a text its setting refuses
+// (an unknown zone). Values beyond the table are ignored.
 void ApplyMoreOptions(SettingsStore& settings, const std::vector<MoreOptionValue>& values);
 
 }  // namespace lx

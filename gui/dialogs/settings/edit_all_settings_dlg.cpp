@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/prompts.h"
 #include "common/command_table.h"
 #include "dialogs/rename/selection_filter_field.h"
 #include "dialogs/settings/more_options.h"
@@ -138,7 +139,15 @@ CEditAllSettingsDlg::CEditAllSettingsDlg(const RenameSettingsChoice& current, co
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   layout->addWidget(buttons, 3, 0, 1, 2);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  // An option that cannot be stored keeps the dialog open, with the reason.
+  connect(buttons, &QDialogButtonBox::accepted, this, [this, prompts] {
+    const std::string refusal = more_->Refusal();
+    if (refusal.empty()) {
+      accept();
+    } else if (prompts) {
+      prompts->ShowWarning(refusal, "Time Zone of the Trip");
+    }
+  });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 

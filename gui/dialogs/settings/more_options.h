@@ -25,6 +25,8 @@ class CMoreOptionsBox : public QGroupBox {
   QWidget* Field(const char* settingName) const;
   // What the fields hold now, in table order.
   std::vector<MoreOptionValue> Values() const;
+  // Why the shown values cannot be stored (an unknown time zone); empty when they can.
+  std::string Refusal() const { return MoreOptionsRefusal(Values()); }
   // Stores the values that changed.
   void Write(SettingsStore& settings) const;
 

@@ -116,6 +116,40 @@ class RenameOptionsTest : public QObject {
     QCOMPARE(f.view->Model().ColumnText(0, 0), f.photos.Slash() + "IMG_0001.jpg");
   }
 
+  // "Time Zone of the Trip": an unknown zone keeps the dialog open with the
+  // reason and stores nothing; a known one is stored and the list shows a
+  // photo that recorded its offset in that zone at once.
+  void TripTimeZoneFieldRefusesUnknownZonesAndRelistsInTheZone() {
+    OptionsFixture f;
+    lx::test::WritePhoto(f.photos.File("IMG_0004.jpg"),
+                         {.width = 120,
+                          .height = 90,
+                          .dateTimeOriginal = "2024:07:14 01:04:00",
+                          .exif = {{"Exif.Photo.OffsetTimeOriginal", "-04:00"}}});
+    bool refused = false;
+    ScopedModalHook answer([&](QDialog& shown) -> int {
+      auto& dialog = static_cast<CEditAllSettingsDlg&>(shown);
+      auto* zone = qobject_cast<QLineEdit*>(dialog.MoreOptionsBox()->Field(setting::kNameTimeZone.name));
+      if (!zone) return QDialog::Rejected;
+      zone->setText("Foo/Bar");
+      refused = PressOk(shown) == QDialog::Rejected;
+      zone->setText(" Asia/Tokyo ");
+      SaveScreenshot(&dialog, "CEditAllSettingsDlgTripTimeZone");
+      return PressOk(shown);
+    });
+    f.view->RunCommand(ID_RIBBON_SETTINGS);
+    QVERIFY(refused);
+    QCOMPARE(f.prompts.messages.size(), size_t(1));
+    QVERIFY(f.prompts.messages[0].find("Unknown Time Zone 'Foo/Bar'") != std::string::npos);
+    QCOMPARE(f.settings.FindText(setting::kNameTimeZone), std::optional<std::string>("Asia/Tokyo"));
+    QCOMPARE(f.view->Model().RowCount(), 3);
+    QCOMPARE(f.view->Model().ColumnText(2, 3), std::string("14-07-2024 14-04-00"));
+    // The photos without an offset stay as their camera wrote them.
+    QCOMPARE(f.view->Model().ColumnText(0, 3), std::string("01-06-2021 10-00-00"));
+    f.view->Thumbnails().WaitForAll();
+    SaveScreenshot(f.view.get(), "CRenameFileViewTripTimeZone");
+  }
+
   // Every field of the settings dialog explains itself, unless "ShowToolTips" is off.
   void SettingsFieldsHaveTipsThatShowToolTipsSilences() {
     lx::test::ScriptedPrompts prompts;
