@@ -73,5 +73,21 @@ TEST_F(MoreOptionsTest, AValueThatStandsForNoSettingLeavesTheStoredOne) {
   }
 }
 
+// An unknown zone is refused with its reason and never stored; a known one is
+// stored without the blanks typed around it.
+TEST_F(MoreOptionsTest, AnUnknownTimeZoneIsRefusedAndAKnownOneStoredTrimmed) {
+  store.SetText(setting::kNameTimeZone, "Europe/Paris");
+  std::vector<MoreOptionValue> values = CurrentMoreOptions(store);
+  values[Index("NameTimeZone")].text = "Mars/Olympus";
+  EXPECT_NE(MoreOptionsRefusal(values), "");
+  ApplyMoreOptions(store, values);
+  EXPECT_EQ(store.GetText(setting::kNameTimeZone), "Europe/Paris");
+
+  values[Index("NameTimeZone")].text = " Asia/Tokyo ";
+  EXPECT_EQ(MoreOptionsRefusal(values), "");
+  ApplyMoreOptions(store, values);
+  EXPECT_EQ(store.GetText(setting::kNameTimeZone), "Asia/Tokyo");
+}
+
 }  // namespace
 }  // namespace lx
