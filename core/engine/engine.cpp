@@ -32,6 +32,34 @@ void CLorvexandrinEngine::LoadEngineSettings(bool logFilter) {
   LoadSelectionFilter(logFilter);
 }
 
+void CLorvexandrinEngine::UseFolderSource(const std::string& folder) {
+  sourceKind = SourceKind::Folder;
+  sourcePath = WithTrailingSlash(folder);
+}
+
+void CLorvexandrinEngine::UseDeviceSource(const std::string& deviceName, const std::string& deviceId) {
+  sourceKind = SourceKind::Device;
+  currentDeviceName = deviceName;
+  currentDeviceId = deviceId;
+}
+
+void CLorvexandrinEngine::SetDeviceFolder(const std::string& deviceName, std::vector<std::string> path,
+                                          const std::string& source) {
+  currentDeviceName = deviceName;
+  browsePath = path;
+  devicePath = std::move(path);
+  devicePathCount = static_cast<int>(devicePath.size());
+  sourcePath = source;
+}
+
+void CLorvexandrinEngine::SetDevices(std::vector<std::string> names, std::vector<std::string> ids) {
+  // A name without an id would be a device that cannot be opened.
+  ids.resize(names.size());
+  deviceNames = std::move(names);
+  deviceIds = std::move(ids);
+  deviceCount = static_cast<int>(deviceNames.size());
+}
+
 void CLorvexandrinEngine::LoadSelectionFilter(bool logFilter) {
   {
     std::lock_guard lock(filterMutex_);
@@ -65,8 +93,8 @@ SelectionFilter CLorvexandrinEngine::Filter() const {
 }
 
 void SavePictureCounter(CLorvexandrinEngine& engine, int value) {
-  engine.pictureCounter = std::max(value, engine.pictureCounter);
-  SetPictureCounter(engine.Settings(), static_cast<std::uint32_t>(engine.pictureCounter));
+  engine.SetPictureCounter(std::max(value, engine.PictureCounter()));
+  SetPictureCounter(engine.Settings(), static_cast<std::uint32_t>(engine.PictureCounter()));
 }
 
 }  // namespace lx
