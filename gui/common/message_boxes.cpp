@@ -198,7 +198,7 @@ void CShowRenameMsgDlg::ChangeBackground(const QColor& colour) {
 void CShowRenameMsgDlg::OnOk() {
   const bool show = !doNotShow_->isChecked();
   settings_.SetNumber(setting::kShowRenameOutline, show ? 1 : 0);
-  if (engine_) engine_->showRenameOutline = show;
+  if (engine_) engine_->SetShowRenameOutline(show);
   done(kIdOk);
 }
 

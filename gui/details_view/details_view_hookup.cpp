@@ -22,7 +22,7 @@ CSingleFileView* AttachDetailsView(CMainFrame& frame, CDetailsViewPage& page, CR
   view->autoRotate = [&frame]() { return frame.AutoRotate(); };
   view->clockCorrection = [&engine]() { return ReadClockCorrection(engine.Settings()); };
   view->deviceLocation = [&engine]() {
-    return engine.sourceKind == SourceKind::Device ? engine.sourcePath : std::string();
+    return engine.CurrentSourceKind() == SourceKind::Device ? engine.SourcePath() : std::string();
   };
 
   const QColor blue(0x2E, 0x6D, 0xB4), grey(0x70, 0x70, 0x70);

@@ -21,20 +21,20 @@ namespace lx::gui {
 void CRenameFileView::EditMask() {
   const std::string mask = maskBox_->currentText().toStdString();
   const StoredMask stored = MaskStore(sqlite_).LookupMask(mask);
-  CEditMaskDlg dialog(sqlite_, engine_.Settings(), prompts_, mask, stored.description, stored.id, engine_.suffixMask,
+  CEditMaskDlg dialog(sqlite_, engine_.Settings(), prompts_, mask, stored.description, stored.id, engine_.SuffixMask(),
                       model_->SuffixIncludesRoot(), this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   FillMaskBox(dialog.Mask());
   SettingsStore& settings = engine_.Settings();
-  engine_.suffixMask = dialog.SuffixMask();
+  engine_.SetSuffixMask(dialog.SuffixMask());
   model_->SetSuffixIncludesRoot(dialog.SuffixIncludesRoot());
-  settings.SetText(setting::kDuplicateSuffix, engine_.suffixMask);
+  settings.SetText(setting::kDuplicateSuffix, engine_.SuffixMask());
   settings.SetNumber(setting::kDuplicateFiles, model_->SuffixIncludesRoot() ? 1 : 0);
   RefreshList(RunList);
 }
 
 void CRenameFileView::EditMaskList() {
-  CEditMaskListDlg dialog(sqlite_, engine_.Settings(), prompts_, engine_.suffixMask, model_->SuffixIncludesRoot(),
+  CEditMaskListDlg dialog(sqlite_, engine_.Settings(), prompts_, engine_.SuffixMask(), model_->SuffixIncludesRoot(),
                           this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   FillMaskBox(dialog.ChosenMask().empty() ? maskBox_->currentText().toStdString() : dialog.ChosenMask());
@@ -53,7 +53,7 @@ void CRenameFileView::EditCounter() {
   CSetPictureCounterDlg dialog(GetPictureCounter(engine_.Settings()), this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   // The user may go back to a lower number: the engine's own counter must not keep the old one.
-  engine_.pictureCounter = dialog.NewCounter();
+  engine_.SetPictureCounter(dialog.NewCounter());
   SavePictureCounter(engine_, dialog.NewCounter());
   emit CounterChanged(QString::fromStdString(model_->CounterLabel()));
 }

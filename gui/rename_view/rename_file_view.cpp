@@ -104,7 +104,7 @@ CRenameFileView::CRenameFileView(CLorvexandrinEngine& engine, CSQLite& sqlite, P
   // renames and deletions are never reported as outside changes.
   model_->stopWatch = [this] { watch_.StopFolderWatch(); };
   model_->startWatch = [this] {
-    if (engine_.sourceKind != SourceKind::Folder) return;
+    if (engine_.CurrentSourceKind() != SourceKind::Folder) return;
     // The report comes on the watch thread: it only posts to this object. The
     // destructor joins the thread before the object goes, and Qt drops the
     // posted calls of a destroyed object.
@@ -138,7 +138,7 @@ void CRenameFileView::OnWatchReport(int action) {
   // A run in progress restarts the watch at its end and lists what it finds then.
   if (running_) return;
   // The source may have changed since the report was posted.
-  if (engine_.sourceKind != SourceKind::Folder) return;
+  if (engine_.CurrentSourceKind() != SourceKind::Folder) return;
   // One log line for a burst of changes.
   if (!watchSettle_.isActive()) OnFolderChanged(action);
   // The watch ends after each report: it follows the folder again at once.
@@ -148,7 +148,7 @@ void CRenameFileView::OnWatchReport(int action) {
 
 void CRenameFileView::ReadChangedFolder() {
   watchSettle_.stop();
-  if (engine_.sourceKind != SourceKind::Folder) return;
+  if (engine_.CurrentSourceKind() != SourceKind::Folder) return;
   if (running_) {
     // Read once the run in progress has ended.
     watchSettle_.start();
@@ -408,7 +408,7 @@ void CRenameFileView::UpdateCommandStates() {
   if (commands_.IsEmpty()) return;
   const bool hasFiles = model_->FileCount() > 0 && model_->RowCount() > 0;
   const bool hasSelection = !model_->SelectedRows().empty();
-  const bool folder = engine_.sourceKind == SourceKind::Folder;
+  const bool folder = engine_.CurrentSourceKind() == SourceKind::Folder;
   commands_.Get(ID_RIBBON_APPLY_MASK)->setEnabled(hasFiles);
   commands_.Get(ID_RIBBON_RENAME_ALL)->setEnabled(hasFiles);
   commands_.Get(ID_RIBBON_RENAME_SELECTED)->setEnabled(hasSelection);
@@ -420,7 +420,7 @@ void CRenameFileView::UpdateCommandStates() {
                         ID_RIBBON_RENAME_DELETE};
   for (int t = 0; t < 4; ++t) {
     commands_.Get(types[t])->setEnabled(folder);
-    commands_.Get(types[t])->setChecked(engine_.renameType == t);
+    commands_.Get(types[t])->setChecked(engine_.CurrentRenameType() == t);
   }
   commands_.Get(ID_RIBBON_BROWSE)->setEnabled(folder);
   commands_.Get(ID_RIBBON_UNDO_LAST_RENAME)->setEnabled(folder && undoable_ && !running_);
@@ -430,7 +430,7 @@ void CRenameFileView::UpdateCommandStates() {
   commands_.Get(ID_ADD_TO_DUPLICATE_FILE)->setChecked(!model_->SuffixIncludesRoot());
   commands_.Get(ID_ADD_TO_ALL_FILE)->setChecked(model_->SuffixIncludesRoot());
   commands_.Get(ID_INCLUDE_SUB_FOLDERS)->setEnabled(folder);
-  commands_.Get(ID_INCLUDE_SUB_FOLDERS)->setChecked(engine_.includeSubFolders);
+  commands_.Get(ID_INCLUDE_SUB_FOLDERS)->setChecked(engine_.IncludeSubFolders());
   const int fileTimeMode = CurrentFileTimeChange(engine_, *model_);
   for (int mode = 0; mode < 4; ++mode) commands_.Get(ID_FILETIME_UNCHANGED + mode)->setChecked(fileTimeMode == mode);
   commands_.Get(ID_FILETIME_UNCHANGED + kFileTimeCreationOnly)->setEnabled(false);
@@ -458,8 +458,8 @@ void CRenameFileView::OnInitialUpdate() {
   const std::string filter = settings.GetText(setting::kSelectionMask);
   engine_.SetSelectionFilter(SelectionFilterOrDefault(filter));
   LogFormat("Default Selection Mask: %s", engine_.Filter().Text().c_str());
-  LogFormat("Default Source Path: %s", engine_.sourcePath.c_str());
-  LogFormat("Default Rename Path: %s", engine_.renamePath.c_str());
+  LogFormat("Default Source Path: %s", engine_.SourcePath().c_str());
+  LogFormat("Default Rename Path: %s", engine_.RenamePath().c_str());
   UpdatePaths();
   emit CounterChanged(QString::fromStdString(model_->CounterLabel()));
   initialising_ = false;
@@ -478,8 +478,8 @@ void CRenameFileView::FillMaskBox(const std::string& mask) {
 }
 
 void CRenameFileView::UpdatePaths() {
-  sourcePath_->setText(QString::fromStdString(engine_.sourcePath));
-  renamePath_->setText(QString::fromStdString(engine_.renamePath));
+  sourcePath_->setText(QString::fromStdString(engine_.SourcePath()));
+  renamePath_->setText(QString::fromStdString(engine_.RenamePath()));
 }
 
 void CRenameFileView::showEvent(QShowEvent* event) {
@@ -510,7 +510,7 @@ bool CRenameFileView::RefreshList(int mode) {
     model_->SetThumbnailDisplayType(ThumbNailMode);
     list_->SetThumbnailsShown(ThumbNailMode != ThumbnailNone);
     // Rows shown later ask for theirs; device rows have no local file to make one from.
-    const bool local = engine_.sourceKind == SourceKind::Folder;
+    const bool local = engine_.CurrentSourceKind() == SourceKind::Folder;
     readUsesThumbnailCache_ = UseThumbnailCache();
     thumbnails_->SetMode(local ? ThumbNailMode : ThumbnailNone, readUsesThumbnailCache_);
   }
@@ -548,7 +548,7 @@ bool CRenameFileView::RefreshList(int mode) {
   list_->FitColumns();
   list_->setUpdatesEnabled(true);
   const bool empty = model_->RowCount() == 0;
-  list_->SetButtonFaceBackground(empty && engine_.sourceKind != SourceKind::None);
+  list_->SetButtonFaceBackground(empty && engine_.CurrentSourceKind() != SourceKind::None);
   if (empty && preview_) preview_->ResetPreview();
   if (CurrentRow < 0 && model_->SelectedRow() >= 0) PreviewRow(model_->SelectedRow());
   emit CounterChanged(QString::fromStdString(model_->CounterLabel()));
@@ -571,11 +571,11 @@ bool CRenameFileView::RefreshList(int mode) {
 
 void CRenameFileView::RefreshUndoState() {
   JournalRun run;
-  undoable_ = engine_.sourceKind == SourceKind::Folder && FindLastUndoableRun(engine_.sourcePath, run);
+  undoable_ = engine_.CurrentSourceKind() == SourceKind::Folder && FindLastUndoableRun(engine_.SourcePath(), run);
 }
 
 void CRenameFileView::UndoLastRename() {
-  if (running_ || engine_.sourceKind != SourceKind::Folder) return;
+  if (running_ || engine_.CurrentSourceKind() != SourceKind::Folder) return;
   if (!lx::UndoLastRename(*model_)) {
     RefreshUndoState();
     UpdateCommandStates();
@@ -643,8 +643,8 @@ std::string CRenameFileView::LocateRowFile(int row) const {
   if (r == nullptr) return {};
   // A row of a sub-folder sits in the same sub-folder of both paths.
   const std::string renameFolder =
-      r->subFolder.empty() ? engine_.renamePath : WithTrailingSlash(engine_.renamePath) + r->subFolder;
-  return lx::LocateRowFile(engine_.sourcePath + r->subFolder, r->data.FileName, renameFolder,
+      r->subFolder.empty() ? engine_.RenamePath() : WithTrailingSlash(engine_.RenamePath()) + r->subFolder;
+  return lx::LocateRowFile(engine_.SourcePath() + r->subFolder, r->data.FileName, renameFolder,
                            model_->ColumnText(row, ColumnNewName));
 }
 
@@ -654,21 +654,21 @@ void CRenameFileView::PreviewRow(int row) {
   CurrentRow = row;
   if (!preview_) return;
   std::string path;
-  if (engine_.sourceKind == SourceKind::Device) {
+  if (engine_.CurrentSourceKind() == SourceKind::Device) {
     if (prepareDevicePreview) path = prepareDevicePreview(row);
     if (path.empty()) return;
   } else {
     path = LocateRowFile(row);
     if (path.empty()) {
-      LogFormat("File Not Found: %s or %s", (engine_.sourcePath + r->subFolder + r->data.FileName).c_str(),
-                (engine_.renamePath + model_->ColumnText(row, ColumnNewName)).c_str());
+      LogFormat("File Not Found: %s or %s", (engine_.SourcePath() + r->subFolder + r->data.FileName).c_str(),
+                (engine_.RenamePath() + model_->ColumnText(row, ColumnNewName)).c_str());
       return;
     }
   }
   // The file's times as the list reads them: the creation time is the birth
   // time where the file system keeps one.
   FileTimes times;
-  if (engine_.sourceKind == SourceKind::Device) {
+  if (engine_.CurrentSourceKind() == SourceKind::Device) {
     times = {r->data.CreationTime, true, r->data.ModificationTime, r->data.AccessTime};
   } else {
     ReadFileTimes(path, times);
@@ -772,7 +772,7 @@ void CRenameFileView::EditSettings() {
   if (setAutoRotate) setAutoRotate(choice.autoRotate);
   // Before the read: the file date chosen there is the one the list shows.
   dialog.WriteMoreOptions(settings);
-  engine_.includeSubFolders = settings.GetNumber(setting::kIncludeSubFolders) != 0;
+  engine_.SetIncludeSubFolders(settings.GetNumber(setting::kIncludeSubFolders) != 0);
   model_->RequestReread();
   RefreshList(RunList);
 }
@@ -786,7 +786,7 @@ void CRenameFileView::EditSelectionFilter() {
 }
 
 void CRenameFileView::EditDuplicateHandling() {
-  CSetDuplicateHandlingDlg dialog(engine_.suffixMask, model_->SuffixIncludesRoot(), this);
+  CSetDuplicateHandlingDlg dialog(engine_.SuffixMask(), model_->SuffixIncludesRoot(), this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   if (ApplyDuplicateHandling(engine_, *model_, dialog.SuffixMask(), dialog.SuffixIncludesRoot(), &prompts_))
     RefreshList(RunList);
@@ -798,8 +798,8 @@ void CRenameFileView::ToggleDuplicateSuffixMode() {
 }
 
 void CRenameFileView::ToggleSubFolders() {
-  engine_.includeSubFolders = !engine_.includeSubFolders;
-  engine_.Settings().SetNumber(setting::kIncludeSubFolders, engine_.includeSubFolders ? 1 : 0);
+  engine_.SetIncludeSubFolders(!engine_.IncludeSubFolders());
+  engine_.Settings().SetNumber(setting::kIncludeSubFolders, engine_.IncludeSubFolders() ? 1 : 0);
   model_->RequestReread();
   RefreshList(RunList);
 }
@@ -817,8 +817,8 @@ void CRenameFileView::ChooseFileTimeMode() {
 }
 
 void CRenameFileView::ChooseRenameTypeCommand(int type) {
-  if (engine_.sourceKind != SourceKind::Folder) return;
-  CSetRenamePathDlg dialog(engine_.sourcePath, engine_.renamePath, type, &prompts_, this);
+  if (engine_.CurrentSourceKind() != SourceKind::Folder) return;
+  CSetRenamePathDlg dialog(engine_.SourcePath(), engine_.RenamePath(), type, &prompts_, this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   if (!ChooseRenameType(engine_, dialog.Type(), dialog.RenamePath())) return;
   UpdatePaths();
@@ -827,8 +827,8 @@ void CRenameFileView::ChooseRenameTypeCommand(int type) {
 }
 
 void CRenameFileView::BrowseRenamePath() {
-  if (engine_.sourceKind != SourceKind::Folder) return;
-  CSetRenamePathDlg dialog(engine_.sourcePath, engine_.renamePath, engine_.renameType, &prompts_, this);
+  if (engine_.CurrentSourceKind() != SourceKind::Folder) return;
+  CSetRenamePathDlg dialog(engine_.SourcePath(), engine_.RenamePath(), engine_.CurrentRenameType(), &prompts_, this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   if (!TakeRenamePath(engine_, dialog.Type(), dialog.RenamePath())) return;
   UpdatePaths();
@@ -838,7 +838,7 @@ void CRenameFileView::BrowseRenamePath() {
 
 void CRenameFileView::ViewDetails() {
   if (CurrentRow < 0) return;
-  std::string path = engine_.sourceKind == SourceKind::Device
+  std::string path = engine_.CurrentSourceKind() == SourceKind::Device
                          ? (prepareDevicePreview ? prepareDevicePreview(CurrentRow) : std::string())
                          : LocateRowFile(CurrentRow);
   if (path.empty()) return;
@@ -862,10 +862,10 @@ void CRenameFileView::CopyToClipboard() {
 
 void CRenameFileView::DeleteSelected() {
   bool deleted = false;
-  if (engine_.sourceKind == SourceKind::Folder) {
+  if (engine_.CurrentSourceKind() == SourceKind::Folder) {
     deleted = DeleteSelectedFiles(*model_);
     if (deleted) model_->RecordFileCount(model_->RowCount());
-  } else if (engine_.sourceKind == SourceKind::Device) {
+  } else if (engine_.CurrentSourceKind() == SourceKind::Device) {
     // Objects on a camera or phone are deleted for good; the request says so.
     deleted = DeleteSelectedDeviceObjects(*model_, DefaultPortableDeviceBackend());
   }
@@ -881,7 +881,7 @@ std::unique_ptr<QMenu> CRenameFileView::BuildContextMenu() {
   const auto selected = model_->SelectedRows();
   if (selected.empty()) return nullptr;
   auto menu = std::make_unique<QMenu>(this);
-  if (engine_.sourceKind == SourceKind::Device) {
+  if (engine_.CurrentSourceKind() == SourceKind::Device) {
     QAction* data = menu->addAction("View Portable File Data");
     data->setData(ID_CONTEXT_PORTABLE_DATA);
     const int first = selected.front();
