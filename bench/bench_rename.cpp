@@ -71,10 +71,9 @@ struct Run {
   explicit Run(const std::string& folder) {
     settings.SetNumber("ShowRenameOutline", 0);
     engine.LoadEngineSettings(false);
-    engine.sourceKind = lx::SourceKind::Folder;
-    engine.sourcePath = folder + "/";
-    engine.renamePath = folder + "/";
-    engine.renameType = lx::SimpleRename;
+    engine.UseFolderSource(folder + "/");
+    engine.SetRenamePath(folder + "/");
+    engine.SetRenameType(lx::SimpleRename);
     list.SetMaskText("%Y-%m-%d %H-%M-%S %C5");
   }
 };

@@ -82,9 +82,8 @@ class ClockCorrectionListTest : public ::testing::Test {
 
   void SetUp() override {
     engine.LoadEngineSettings(false);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = src;
-    engine.renamePath = src;
+    engine.UseFolderSource(src);
+    engine.SetRenamePath(src);
     test::WritePhoto(src + "a.jpg",
                      {.dateTimeOriginal = "2024:03:31 01:30:00", .exif = {{"Exif.Image.Model", "Slow"}}});
     test::WritePhoto(src + "b.jpg",

@@ -40,10 +40,9 @@ Listing ListWith(const std::string& folder, int workers) {
   store.SetNumber("PictureCounter", 100);
   CLorvexandrinEngine engine{store};
   engine.LoadEngineSettings(false);
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = folder;
-  engine.renamePath = folder;
-  engine.includeSubFolders = true;
+  engine.UseFolderSource(folder);
+  engine.SetRenamePath(folder);
+  engine.SetIncludeSubFolders(true);
   test::ScriptedPrompts prompts;
   NoKeywordSource keywords;
   CMaskData mask;

@@ -119,10 +119,9 @@ struct RunWorld {
     settings.SetNumber(setting::kShowRenameOutline, 0);
     settings.SetNumber(setting::kPictureCounter, 7);
     engine.LoadEngineSettings(false);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = root.Slash() + "src/";
-    engine.renamePath = root.Slash() + "dst/";
-    engine.renameType = renameType;
+    engine.UseFolderSource(root.Slash() + "src/");
+    engine.SetRenamePath(root.Slash() + "dst/");
+    engine.SetRenameType(renameType);
   }
 
   bool List(const std::string& maskText) {

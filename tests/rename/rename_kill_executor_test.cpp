@@ -45,10 +45,9 @@ void RenameAll(const std::string& configRoot, const std::string& folder, int rea
   settings.SetNumber("ShowRenameOutline", 0);
   CLorvexandrinEngine engine(settings);
   engine.LoadEngineSettings(false);
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = folder;
-  engine.renamePath = folder;
-  engine.renameType = SimpleRename;
+  engine.UseFolderSource(folder);
+  engine.SetRenamePath(folder);
+  engine.SetRenameType(SimpleRename);
   NoKeywordSource keywords;
   test::ScriptedPrompts prompts;
   CMaskData mask;

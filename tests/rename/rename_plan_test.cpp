@@ -64,10 +64,9 @@ class InProcessRun : public ::testing::Test {
     settings.SetNumber("ShowRenameOutline", 0);
     engine = std::make_unique<CLorvexandrinEngine>(settings);
     engine->LoadEngineSettings(false);
-    engine->sourceKind = SourceKind::Folder;
-    engine->sourcePath = photos.Slash();
-    engine->renamePath = photos.Slash();
-    engine->renameType = SimpleRename;
+    engine->UseFolderSource(photos.Slash());
+    engine->SetRenamePath(photos.Slash());
+    engine->SetRenameType(SimpleRename);
     list = std::make_unique<RenameListModel>(*engine, prompts, keywords, mask);
     list->SetMaskText(maskText);
     ASSERT_TRUE(list->RefreshList(RunList));

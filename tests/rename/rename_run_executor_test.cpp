@@ -54,9 +54,8 @@ class RenameRunTest : public ::testing::Test {
   void SetUp() override {
     settings.SetNumber("ShowRenameOutline", 0);
     engine.LoadEngineSettings(false);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = src;
-    engine.renamePath = src;
+    engine.UseFolderSource(src);
+    engine.SetRenamePath(src);
   }
 
   // Lists the folder with the mask; the log starts empty afterwards.
@@ -112,7 +111,7 @@ TEST_F(RenameRunTest, CounterAdvancesOnlyForRenamedRows) {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
     WritePhotoTakenAt(src + name, "2021:07:04 10:00:00");
   settings.SetNumber("PictureCounter", 41);
-  engine.pictureCounter = 41;
+  engine.SetPictureCounter(41);
   ListWith("P%C3");
   list.SelectRow(1);  // the list run selected and focused the first row
   for (int i : {2, 4}) list.SetRowSelected(i, true);
@@ -153,8 +152,8 @@ TEST_F(RenameRunTest, OneFileOutOfOneIsSingularAndTheOutlineFollowsTheSetting) {
 
 TEST_F(RenameRunTest, MissingTargetFolderIsCreatedOnConfirmationOnly) {
   WritePhotoTakenAt(src + "a.jpg", "2021:07:04 10:00:00");
-  engine.renameType = TargetRename;
-  engine.renamePath = src + "New/Deeper/";
+  engine.SetRenameType(TargetRename);
+  engine.SetRenamePath(src + "New/Deeper/");
   ListWith("%Y");
 
   prompts.richTextAnswers = {kIdCancel};
@@ -172,9 +171,9 @@ TEST_F(RenameRunTest, MissingTargetFolderIsCreatedOnConfirmationOnly) {
 TEST_F(RenameRunTest, TargetRenameDeleteRunTwiceReportsMissingSources) {
   WritePhotoTakenAt(src + "a.jpg", "2021:07:04 10:00:00");
   WritePhotoTakenAt(src + "b.jpg", "2021:07:05 10:00:00");
-  engine.renameType = TargetRenameDelete;
-  engine.renamePath = src + "Target";  // no trailing "/": the run adds it
-  ::mkdir(engine.renamePath.c_str(), 0755);
+  engine.SetRenameType(TargetRenameDelete);
+  engine.SetRenamePath(src + "Target");  // no trailing "/": the run adds it
+  ::mkdir(engine.RenamePath().c_str(), 0755);
   ListWith("%Y-%m-%d");
   ASSERT_TRUE(list.RefreshList(RunRenameAll));
   EXPECT_EQ(FolderNames(src + "Target"), (std::vector<std::string>{"2021-07-04.jpg", "2021-07-05.jpg"}));
@@ -189,8 +188,8 @@ TEST_F(RenameRunTest, TargetRenameDeleteRunTwiceReportsMissingSources) {
 
 TEST_F(RenameRunTest, TargetRenameDeleteIntoTheSourceFolderIsRefused) {
   WritePhotoTakenAt(src + "a.jpg", "2021:07:04 10:00:00");
-  engine.renameType = TargetRenameDelete;
-  engine.renamePath = src;
+  engine.SetRenameType(TargetRenameDelete);
+  engine.SetRenamePath(src);
   ListWith("%Y");
   EXPECT_FALSE(list.RefreshList(RunRenameAll));
   EXPECT_EQ(FolderNames(src), std::vector<std::string>{"a.jpg"});

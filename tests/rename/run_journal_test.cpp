@@ -71,10 +71,9 @@ bool RenameAll(World& world, int renameType, int readyFd = -1) {
   settings.SetNumber("ShowRenameOutline", 0);
   CLorvexandrinEngine engine(settings);
   engine.LoadEngineSettings(false);
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = world.source.Slash();
-  engine.renamePath = renameType == SimpleRename ? world.source.Slash() : world.target.Slash();
-  engine.renameType = renameType;
+  engine.UseFolderSource(world.source.Slash());
+  engine.SetRenamePath(renameType == SimpleRename ? world.source.Slash() : world.target.Slash());
+  engine.SetRenameType(renameType);
   NoKeywordSource keywords;
   test::ScriptedPrompts prompts;
   CMaskData mask;

@@ -98,10 +98,9 @@ bool RenameAll(const World& world, int renameType) {
   settings.SetNumber(setting::kShowRenameOutline, 0);
   CLorvexandrinEngine engine(settings);
   engine.LoadEngineSettings(false);
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = world.src;
-  engine.renamePath = renameType == SimpleRename ? world.src : world.dst;
-  engine.renameType = renameType;
+  engine.UseFolderSource(world.src);
+  engine.SetRenamePath(renameType == SimpleRename ? world.src : world.dst);
+  engine.SetRenameType(renameType);
   NoKeywordSource keywords;
   test::ScriptedPrompts prompts;
   CMaskData mask;

@@ -82,9 +82,8 @@ class RenameViewTest : public QObject {
       QVERIFY2(!Enabled(*f.view, id), qPrintable(f.view->Command(id)->text()));
     // An empty folder: still nothing to apply or rename.
     lx::test::TempDir empty;
-    f.engine.sourceKind = SourceKind::Folder;
-    f.engine.sourcePath = empty.Slash();
-    f.engine.renamePath = empty.Slash();
+    f.engine.UseFolderSource(empty.Slash());
+    f.engine.SetRenamePath(empty.Slash());
     f.view->RefreshList(RunList);
     QVERIFY(f.log.Contains("0 File Found in"));
     QVERIFY(!Enabled(*f.view, ID_RIBBON_APPLY_MASK));
@@ -279,8 +278,8 @@ class RenameViewTest : public QObject {
       return dialog.OkEnabled() ? QDialog::Accepted : QDialog::Rejected;
     });
     f.view->RunCommand(ID_RIBBON_RENAME_DELETE);
-    QCOMPARE(f.engine.renameType, int(TargetRenameDelete));
-    QCOMPARE(f.engine.renamePath, f.photos.Slash() + "Target/");
+    QCOMPARE(f.engine.CurrentRenameType(), int(TargetRenameDelete));
+    QCOMPARE(f.engine.RenamePath(), f.photos.Slash() + "Target/");
     QTRY_VERIFY(f.view->Command(ID_RIBBON_RENAME_DELETE)->isChecked());
     f.prompts.richTextAnswers.assign(10, kIdOk);
     f.view->RunCommand(ID_RIBBON_RENAME_ALL);
@@ -304,8 +303,8 @@ class RenameViewTest : public QObject {
       });
       f.view->RunCommand(ID_RIBBON_BROWSE);
     }
-    QCOMPARE(f.engine.renameType, int(BackupRename));
-    QCOMPARE(f.engine.renamePath, f.photos.Slash() + "Backup/");
+    QCOMPARE(f.engine.CurrentRenameType(), int(BackupRename));
+    QCOMPARE(f.engine.RenamePath(), f.photos.Slash() + "Backup/");
     QCOMPARE(f.settings.GetNumber(setting::kRenameType), std::uint32_t(SimpleRename));
     QCOMPARE(f.view->RenamePathField()->text(), QString::fromStdString(f.photos.Slash() + "Backup/"));
     QTRY_VERIFY(f.view->Command(ID_RIBBON_BACKUP_RENAME)->isChecked());
@@ -316,7 +315,7 @@ class RenameViewTest : public QObject {
       return shown.result();
     });
     f.view->RunCommand(ID_RIBBON_BROWSE);
-    QCOMPARE(f.engine.renameType, int(BackupRename));
+    QCOMPARE(f.engine.CurrentRenameType(), int(BackupRename));
     QCOMPARE(f.settings.GetNumber(setting::kRenameType), std::uint32_t(SimpleRename));
   }
 
@@ -349,7 +348,7 @@ class RenameViewTest : public QObject {
     menu = f.view->BuildContextMenu();
     QCOMPARE(menu->actions().last()->text(), QString("Delete Selected Files"));
     // A portable device as source: no rename types, and the device data in the menu.
-    f.engine.sourceKind = SourceKind::Device;
+    f.engine.UseDeviceSource("Phone", "fake:Phone");
     f.view->UpdateCommandStates();
     for (int id : {ID_RIBBON_SIMPLE_RENAME, ID_RIBBON_BACKUP_RENAME, ID_RIBBON_TARGET_RENAME, ID_RIBBON_RENAME_DELETE,
                    ID_RIBBON_BROWSE})
