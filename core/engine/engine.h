@@ -42,46 +42,46 @@ class CLorvexandrinEngine {
   SelectionFilter Filter() const;
 
   // ---- Reading ------------------------------------------------------------
-  const std::string& DbPath() const { return dbPath; }
-  SourceKind CurrentSourceKind() const { return sourceKind; }
-  const std::string& SourcePath() const { return sourcePath; }  // with a trailing "/" for folders
-  const std::string& RenamePath() const { return renamePath; }
-  int CurrentRenameType() const { return renameType; }
-  int PictureCounter() const { return pictureCounter; }
-  const std::string& SuffixMask() const { return suffixMask; }
-  bool ShowRenameOutline() const { return showRenameOutline; }
+  const std::string& DbPath() const { return dbPath_; }
+  SourceKind CurrentSourceKind() const { return sourceKind_; }
+  const std::string& SourcePath() const { return sourcePath_; }  // with a trailing "/" for folders
+  const std::string& RenamePath() const { return renamePath_; }
+  int CurrentRenameType() const { return renameType_; }
+  int PictureCounter() const { return pictureCounter_; }
+  const std::string& SuffixMask() const { return suffixMask_; }
+  bool ShowRenameOutline() const { return showRenameOutline_; }
   // Sub-folders of a folder source: listed, renamed in their own folders and
   // watched, down to SubFolderMaxDepth levels below the source (0: no limit).
-  bool IncludeSubFolders() const { return includeSubFolders; }  // "IncludeSubFolders"
-  int SubFolderMaxDepth() const { return subFolderMaxDepth; }   // "SubFolderMaxDepth"
+  bool IncludeSubFolders() const { return includeSubFolders_; }  // "IncludeSubFolders"
+  int SubFolderMaxDepth() const { return subFolderMaxDepth_; }   // "SubFolderMaxDepth"
 
   // The depth for ListFolderTree: 0 the folder alone, -1 no limit.
-  int ListingDepth() const { return !includeSubFolders ? 0 : subFolderMaxDepth > 0 ? subFolderMaxDepth : -1; }
+  int ListingDepth() const { return !includeSubFolders_ ? 0 : subFolderMaxDepth_ > 0 ? subFolderMaxDepth_ : -1; }
 
   // The parsed renaming mask of the program's rename list.
-  CMaskData& ActiveMask() { return activeMask; }
-  const CMaskData& ActiveMask() const { return activeMask; }
+  CMaskData& ActiveMask() { return activeMask_; }
+  const CMaskData& ActiveMask() const { return activeMask_; }
 
   // Portable devices.
   static constexpr int kMaxDevices = 15;
   static constexpr int kMaxDevicePath = 64;
-  const std::vector<std::string>& DeviceNames() const { return deviceNames; }
-  const std::vector<std::string>& DeviceIds() const { return deviceIds; }
-  int DeviceCount() const { return deviceCount; }
-  const std::string& CurrentDeviceName() const { return currentDeviceName; }
-  const std::string& CurrentDeviceId() const { return currentDeviceId; }
-  const std::vector<std::string>& DevicePath() const { return devicePath; }  // the folder (0) up to "DEVICE"
-  const std::vector<std::string>& BrowsePath() const { return browsePath; }
-  int DevicePathCount() const { return devicePathCount; }
+  const std::vector<std::string>& DeviceNames() const { return deviceNames_; }
+  const std::vector<std::string>& DeviceIds() const { return deviceIds_; }
+  int DeviceCount() const { return static_cast<int>(deviceNames_.size()); }
+  const std::string& CurrentDeviceName() const { return currentDeviceName_; }
+  const std::string& CurrentDeviceId() const { return currentDeviceId_; }
+  const std::vector<std::string>& DevicePath() const { return devicePath_; }  // the folder (0) up to "DEVICE"
+  const std::vector<std::string>& BrowsePath() const { return browsePath_; }
+  int DevicePathCount() const { return static_cast<int>(devicePath_.size()); }
 
   // ---- Changing -------------------------------------------------------------
   // These change what the program holds in memory; the callers write the
   // settings that go with them, at the moment the user changes a value.
-  void SetDbPath(const std::string& path) { dbPath = path; }
+  void SetDbPath(const std::string& path) { dbPath_ = path; }
   // A file-system folder becomes the source; the path gets its trailing "/".
   void UseFolderSource(const std::string& folder);
   // No source: nothing is listed until one is chosen.
-  void ClearSource() { sourceKind = SourceKind::None; }
+  void ClearSource() { sourceKind_ = SourceKind::None; }
   // A portable device becomes the source; its folder comes with SetDeviceFolder.
   void UseDeviceSource(const std::string& deviceName, const std::string& deviceId);
   // The device folder that is listed: the device's name, the path from the
@@ -89,44 +89,37 @@ class CLorvexandrinEngine {
   // ("My Phone/DCIM/100APPLE") as the source path.
   void SetDeviceFolder(const std::string& deviceName, std::vector<std::string> devicePath,
                        const std::string& sourcePath);
-  void ClearDevicePath() {
-    devicePath.clear();
-    devicePathCount = 0;
-  }
-  void SetBrowsePath(std::vector<std::string> path) { browsePath = std::move(path); }
+  void ClearDevicePath() { devicePath_.clear(); }
+  void SetBrowsePath(std::vector<std::string> path) { browsePath_ = std::move(path); }
   // The device table of the last scan (names and ids side by side).
   void SetDevices(std::vector<std::string> names, std::vector<std::string> ids);
-  void SetRenamePath(const std::string& path) { renamePath = path; }
-  void SetRenameType(int type) { renameType = type; }
-  void SetPictureCounter(int value) { pictureCounter = value; }
-  void SetSuffixMask(const std::string& mask) { suffixMask = mask; }
-  void SetShowRenameOutline(bool show) { showRenameOutline = show; }
-  void SetIncludeSubFolders(bool include) { includeSubFolders = include; }
-  void SetSubFolderMaxDepth(int depth) { subFolderMaxDepth = depth; }
-
-  // Still written directly by callers that have not moved to the calls above.
-  std::string dbPath = "Undefined";
-  SourceKind sourceKind = SourceKind::None;
-  std::string sourcePath;
-  std::string renamePath;
-  int renameType = SimpleRename;
-  int pictureCounter = 0;
-  std::string suffixMask = kDefaultSuffixMask;
-  bool showRenameOutline = true;
-  bool includeSubFolders = false;
-  int subFolderMaxDepth = 0;
-  CMaskData activeMask;
-  std::vector<std::string> deviceNames;
-  std::vector<std::string> deviceIds;
-  int deviceCount = 0;
-  std::string currentDeviceName;
-  std::string currentDeviceId;
-  std::vector<std::string> devicePath;
-  std::vector<std::string> browsePath;
-  int devicePathCount = 0;
+  void SetRenamePath(const std::string& path) { renamePath_ = path; }
+  void SetRenameType(int type) { renameType_ = type; }
+  void SetPictureCounter(int value) { pictureCounter_ = value; }
+  void SetSuffixMask(const std::string& mask) { suffixMask_ = mask; }
+  void SetShowRenameOutline(bool show) { showRenameOutline_ = show; }
+  void SetIncludeSubFolders(bool include) { includeSubFolders_ = include; }
+  void SetSubFolderMaxDepth(int depth) { subFolderMaxDepth_ = depth; }
 
  private:
   SettingsStore& settings_;
+  std::string dbPath_ = "Undefined";
+  SourceKind sourceKind_ = SourceKind::None;
+  std::string sourcePath_;
+  std::string renamePath_;
+  int renameType_ = SimpleRename;
+  int pictureCounter_ = 0;
+  std::string suffixMask_ = kDefaultSuffixMask;
+  bool showRenameOutline_ = true;
+  bool includeSubFolders_ = false;
+  int subFolderMaxDepth_ = 0;
+  CMaskData activeMask_;
+  std::vector<std::string> deviceNames_;
+  std::vector<std::string> deviceIds_;
+  std::string currentDeviceName_;
+  std::string currentDeviceId_;
+  std::vector<std::string> devicePath_;
+  std::vector<std::string> browsePath_;
   mutable std::mutex filterMutex_;
   SelectionFilter filter_;
 };
