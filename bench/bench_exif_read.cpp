@@ -188,9 +188,8 @@ void BM_ListFolder(benchmark::State& state) {
   lx::SettingsStore settings(config.Path());
   lx::CLorvexandrinEngine engine(settings);
   engine.LoadEngineSettings(false);
-  engine.sourceKind = lx::SourceKind::Folder;
-  engine.sourcePath = folder + "/";
-  engine.renamePath = folder + "/";
+  engine.UseFolderSource(folder + "/");
+  engine.SetRenamePath(folder + "/");
   lx::NoKeywordSource keywords;
   lx::test::ScriptedPrompts prompts;
   lx::CMaskData mask;

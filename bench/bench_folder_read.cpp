@@ -32,9 +32,8 @@ constexpr const char* kMask = "%Y-%m-%d %H-%M-%S";
 // The world both readers share: private settings and database over the cached folder.
 struct ReadWorld {
   explicit ReadWorld(int count) : folder(lx::bench::CachedPhotoFolder(count)) {
-    engine.sourceKind = lx::SourceKind::Folder;
-    engine.sourcePath = folder;
-    engine.renamePath = folder;
+    engine.UseFolderSource(folder);
+    engine.SetRenamePath(folder);
     engine.SetSelectionFilter("*.jpg");
     settings.SetText(lx::setting::kRenamingMask, kMask);
   }

@@ -67,10 +67,9 @@ void ListFolder(benchmark::State& state, bool tree) {
   lx::SettingsStore settings(config.Path());
   lx::CLorvexandrinEngine engine(settings);
   engine.LoadEngineSettings(false);
-  engine.sourceKind = lx::SourceKind::Folder;
-  engine.sourcePath = folder + "/";
-  engine.renamePath = folder + "/";
-  engine.includeSubFolders = tree;
+  engine.UseFolderSource(folder + "/");
+  engine.SetRenamePath(folder + "/");
+  engine.SetIncludeSubFolders(tree);
   lx::NoKeywordSource keywords;
   lx::test::ScriptedPrompts prompts;
   lx::CMaskData mask;

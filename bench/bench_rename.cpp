@@ -74,10 +74,9 @@ struct Run {
   explicit Run(const std::string& folder, int renameType = lx::SimpleRename, const std::string& renamePath = {}) {
     settings.SetNumber("ShowRenameOutline", 0);
     engine.LoadEngineSettings(false);
-    engine.sourceKind = lx::SourceKind::Folder;
-    engine.sourcePath = folder + "/";
-    engine.renamePath = (renamePath.empty() ? folder : renamePath) + "/";
-    engine.renameType = renameType;
+    engine.UseFolderSource(folder + "/");
+    engine.SetRenamePath((renamePath.empty() ? folder : renamePath) + "/");
+    engine.SetRenameType(renameType);
     list.SetMaskText("%Y-%m-%d %H-%M-%S %C5");
   }
 };

@@ -57,10 +57,9 @@ void RenameFolder(benchmark::State& state, bool journaled) {
     settings.SetNumber("ShowRenameOutline", 0);
     lx::CLorvexandrinEngine engine(settings);
     engine.LoadEngineSettings(false);
-    engine.sourceKind = lx::SourceKind::Folder;
-    engine.sourcePath = folder;
-    engine.renamePath = folder;
-    engine.renameType = lx::SimpleRename;
+    engine.UseFolderSource(folder);
+    engine.SetRenamePath(folder);
+    engine.SetRenameType(lx::SimpleRename);
     lx::NoKeywordSource keywords;
     lx::test::ScriptedPrompts prompts;
     lx::CMaskData mask;

@@ -179,9 +179,8 @@ void BM_ListFolder(benchmark::State& state) {
   lx::test::ScriptedPrompts prompts;
   lx::NoKeywordSource keywords;
   lx::RenameListModel list(engine, prompts, keywords);
-  engine.sourceKind = lx::SourceKind::Folder;
-  engine.sourcePath = folder;
-  engine.renamePath = folder;
+  engine.UseFolderSource(folder);
+  engine.SetRenamePath(folder);
   engine.SetSelectionFilter("*.jpg");
   list.SetMaskText("%Y-%m-%d %H-%M-%S");
 #ifdef LX_BENCH_WITH_GUI

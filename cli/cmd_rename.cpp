@@ -151,7 +151,7 @@ int RunDeleteCommand(CliContext& ctx, const Args& args) {
   if (int status = SelectRows(ctx, model, indices); status >= 0) return status;
 
   int notDeleted = 0;
-  const bool deleted = ctx.Engine().sourceKind == SourceKind::Device
+  const bool deleted = ctx.Engine().CurrentSourceKind() == SourceKind::Device
                            ? DeleteSelectedDeviceObjects(model, DefaultPortableDeviceBackend())
                            : DeleteSelectedFiles(model, list.Flag("permanent"), &notDeleted);
   if (ctx.Prompts().Refused()) return ctx.Refuse(ctx.Prompts().Refusal());

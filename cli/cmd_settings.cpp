@@ -17,8 +17,8 @@ namespace {
 // for everything else.
 std::string EffectiveValue(CliContext& ctx, const SettingDefinition& def) {
   const std::string name = def.name;
-  if (name == setting::kSourcePath.name) return ctx.Engine().sourcePath;
-  if (name == setting::kRenamePath.name) return ctx.Engine().renamePath;
+  if (name == setting::kSourcePath.name) return ctx.Engine().SourcePath();
+  if (name == setting::kRenamePath.name) return ctx.Engine().RenamePath();
   if (name == setting::kSelectionMask.name) {
     std::string text = ctx.Settings().GetText(name);
     return text.empty() ? DefaultText(def) : text;

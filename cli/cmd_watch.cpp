@@ -79,9 +79,8 @@ int RunWatchCommand(CliContext& ctx, const Args& args) {
   ctx.Settings().KeepInMemory(RunOptionSettings());
   CLorvexandrinEngine& engine = ctx.Engine(true);
   ApplySubFolderOptions(ctx, recursive, maxDepth);
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = folder;
-  if (engine.renamePath.empty()) engine.renamePath = folder;
+  engine.UseFolderSource(folder);
+  if (engine.RenamePath().empty()) engine.SetRenamePath(folder);
 
   CliDatabase database(ctx);
   RenameListModel list(engine, ctx.Prompts(), database.Keywords());

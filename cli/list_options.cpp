@@ -101,12 +101,12 @@ void ApplySubFolderOptions(CliContext& ctx, const std::optional<bool>& recursive
   if (!recursive) return;
   CLorvexandrinEngine& engine = ctx.Engine();
   SettingsStore& settings = ctx.Settings();
-  engine.includeSubFolders = *recursive;
+  engine.SetIncludeSubFolders(*recursive);
   settings.SetNumber(setting::kIncludeSubFolders, *recursive ? 1 : 0);
   if (*recursive) {
     // --recursive alone goes all the way down.
-    engine.subFolderMaxDepth = maxDepth.value_or(0);
-    settings.SetNumber(setting::kSubFolderMaxDepth, static_cast<std::uint32_t>(engine.subFolderMaxDepth));
+    engine.SetSubFolderMaxDepth(maxDepth.value_or(0));
+    settings.SetNumber(setting::kSubFolderMaxDepth, static_cast<std::uint32_t>(engine.SubFolderMaxDepth()));
   }
 }
 
@@ -240,7 +240,7 @@ void ApplyListOptions(CliContext& ctx, const ListOptions& options, RenameListMod
   if (options.suffix) settings.SetText(setting::kDuplicateSuffix, *options.suffix);
   if (options.suffixOriginal) settings.SetNumber(setting::kDuplicateFiles, *options.suffixOriginal ? 1 : 0);
   if (options.renameType) {
-    engine.renameType = *options.renameType;
+    engine.SetRenameType(*options.renameType);
     settings.SetNumber(setting::kRenameType, static_cast<std::uint32_t>(*options.renameType));
   }
   if (options.timeChange) settings.SetNumber(setting::kFileTimeChange, static_cast<std::uint32_t>(*options.timeChange));
@@ -255,11 +255,10 @@ void ApplyListOptions(CliContext& ctx, const ListOptions& options, RenameListMod
   // A new source folder brings the rename path of its own, as choosing it in the folder tree does.
   // (A device folder was made the source when the options were read.)
   if (!options.device) {
-    const bool newSource = !SameFolder(options.folder, engine.sourcePath);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = options.folder;
+    const bool newSource = !SameFolder(options.folder, engine.SourcePath());
+    engine.UseFolderSource(options.folder);
     if (newSource) SetDefaultRenamePath(engine, options.folder);
-    if (options.renamePath) engine.renamePath = *options.renamePath;
+    if (options.renamePath) engine.SetRenamePath(*options.renamePath);
   }
 
   list.onProgress = [&ctx](int done, int total, const std::string& folder) {

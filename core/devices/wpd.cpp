@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <utility>
 
 #include "base/log.h"
 #include "engine/engine.h"
@@ -151,14 +152,8 @@ int CWPD::GetPortableDevices(std::vector<std::string>& names, std::vector<std::s
 
 int CWPD::GetPortableDevices(CLorvexandrinEngine& engine) {
   std::vector<std::string> names, ids;
-  int count = GetPortableDevices(names, ids);
-  // Entries beyond the count keep their old texts and are never read.
-  if (engine.deviceNames.size() < names.size()) engine.deviceNames.resize(names.size());
-  if (engine.deviceIds.size() < ids.size()) engine.deviceIds.resize(ids.size());
-  for (int i = 0; i < count; ++i) {
-    engine.deviceNames[static_cast<size_t>(i)] = names[static_cast<size_t>(i)];
-    engine.deviceIds[static_cast<size_t>(i)] = ids[static_cast<size_t>(i)];
-  }
+  const int count = GetPortableDevices(names, ids);
+  engine.SetDevices(std::move(names), std::move(ids));
   return count;
 }
 

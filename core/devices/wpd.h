@@ -56,7 +56,7 @@ class CWPD {
   // The connected devices that have a friendly name, at most 15, in the
   // system's order; returns their number (0 on any failure).
   int GetPortableDevices(std::vector<std::string>& names, std::vector<std::string>& ids);
-  // The same into the engine's device table; the caller stores the result in DeviceCount.
+  // The same into the engine's device table.
   int GetPortableDevices(CLorvexandrinEngine& engine);
 
   bool GetFriendlyNameFromManager(const std::string& deviceId, std::string& name);

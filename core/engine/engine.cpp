@@ -14,22 +14,48 @@ namespace lx {
 CLorvexandrinEngine::CLorvexandrinEngine(SettingsStore& settings) : settings_(settings) {}
 
 void CLorvexandrinEngine::LoadEngineSettings(bool logFilter) {
-  dbPath = settings_.GetText(setting::kLXDbPath);
-  renameType = static_cast<int>(settings_.GetNumber(setting::kRenameType));
-  pictureCounter = static_cast<int>(GetPictureCounter(settings_));
-  sourcePath = WithTrailingSlash(settings_.GetText(setting::kSourcePath));
-  renamePath = settings_.GetText(setting::kRenamePath);
-  if (!FolderExists(sourcePath)) {
+  dbPath_ = settings_.GetText(setting::kLXDbPath);
+  renameType_ = static_cast<int>(settings_.GetNumber(setting::kRenameType));
+  pictureCounter_ = static_cast<int>(GetPictureCounter(settings_));
+  sourcePath_ = WithTrailingSlash(settings_.GetText(setting::kSourcePath));
+  renamePath_ = settings_.GetText(setting::kRenamePath);
+  if (!FolderExists(sourcePath_)) {
     // The folder was removed or unmounted since the last run: start at home.
-    sourcePath = HomeFolder();
-    renamePath = HomeFolder();
+    sourcePath_ = HomeFolder();
+    renamePath_ = HomeFolder();
   }
-  suffixMask = settings_.GetText(setting::kSuffixMask);
-  if (DuplicateSuffixIndex(suffixMask) < 0) suffixMask = kDefaultSuffixMask;  // a mask that numbers nothing
-  showRenameOutline = settings_.GetNumber(setting::kShowRenameOutline) != 0;
-  includeSubFolders = settings_.GetNumber(setting::kIncludeSubFolders) != 0;
-  subFolderMaxDepth = static_cast<int>(settings_.GetNumber(setting::kSubFolderMaxDepth));
+  suffixMask_ = settings_.GetText(setting::kSuffixMask);
+  if (DuplicateSuffixIndex(suffixMask_) < 0) suffixMask_ = kDefaultSuffixMask;  // a mask that numbers nothing
+  showRenameOutline_ = settings_.GetNumber(setting::kShowRenameOutline) != 0;
+  includeSubFolders_ = settings_.GetNumber(setting::kIncludeSubFolders) != 0;
+  subFolderMaxDepth_ = static_cast<int>(settings_.GetNumber(setting::kSubFolderMaxDepth));
   LoadSelectionFilter(logFilter);
+}
+
+void CLorvexandrinEngine::UseFolderSource(const std::string& folder) {
+  sourceKind_ = SourceKind::Folder;
+  sourcePath_ = WithTrailingSlash(folder);
+}
+
+void CLorvexandrinEngine::UseDeviceSource(const std::string& deviceName, const std::string& deviceId) {
+  sourceKind_ = SourceKind::Device;
+  currentDeviceName_ = deviceName;
+  currentDeviceId_ = deviceId;
+}
+
+void CLorvexandrinEngine::SetDeviceFolder(const std::string& deviceName, std::vector<std::string> devicePath,
+                                          const std::string& sourcePath) {
+  currentDeviceName_ = deviceName;
+  browsePath_ = devicePath;
+  devicePath_ = std::move(devicePath);
+  sourcePath_ = sourcePath;
+}
+
+void CLorvexandrinEngine::SetDevices(std::vector<std::string> names, std::vector<std::string> ids) {
+  // A name without an id would be a device that cannot be opened.
+  ids.resize(names.size());
+  deviceNames_ = std::move(names);
+  deviceIds_ = std::move(ids);
 }
 
 void CLorvexandrinEngine::LoadSelectionFilter(bool logFilter) {
@@ -65,8 +91,8 @@ SelectionFilter CLorvexandrinEngine::Filter() const {
 }
 
 void SavePictureCounter(CLorvexandrinEngine& engine, int value) {
-  engine.pictureCounter = std::max(value, engine.pictureCounter);
-  SetPictureCounter(engine.Settings(), static_cast<std::uint32_t>(engine.pictureCounter));
+  engine.SetPictureCounter(std::max(value, engine.PictureCounter()));
+  SetPictureCounter(engine.Settings(), static_cast<std::uint32_t>(engine.PictureCounter()));
 }
 
 }  // namespace lx

@@ -1,14 +1,11 @@
-// The mask's element list: resetting and storing elements, and the program's
-// one parsed mask. Parsing, evaluation, labels and name cleaning live in files
-// of their own.
+// The mask's element list: resetting and storing elements. Parsing,
+// evaluation, labels and name cleaning live in files of their own.
 #include "masks/mask_data.h"
 
 namespace lx {
 
 const char* const kEmptyKeyword = "Empty Keyword";
 const char* const kEmptyAbbreviation = "Empty";
-
-CMaskData ActiveMask;
 
 void CMaskAttr::Reset() { *this = CMaskAttr(); }
 

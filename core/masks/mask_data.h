@@ -96,9 +96,6 @@ class CMaskData {
   void Reset();
 };
 
-// The program's one parsed mask.
-extern CMaskData ActiveMask;
-
 // strftime of a local time in the "C" locale, whatever the process locale is;
 // empty when the time cannot be converted or the result exceeds 127 bytes.
 std::string FormatMaskTime(const std::string& format, TimeT time);

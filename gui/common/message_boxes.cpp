@@ -199,7 +199,7 @@ void CShowRenameMsgDlg::ChangeBackground(const QColor& colour) {
 void CShowRenameMsgDlg::OnOk() {
   const bool show = !doNotShow_->isChecked();
   user_settings::SetShowRenameOutline(settings_, show);
-  if (engine_) engine_->showRenameOutline = show;
+  if (engine_) engine_->SetShowRenameOutline(show);
   done(kIdOk);
 }
 

@@ -23,7 +23,7 @@ CSingleFileView* AttachDetailsView(CMainFrame& frame, CDetailsViewPage& page, CR
   view->clockCorrection = [&engine]() { return ReadClockCorrection(engine.Settings()); };
   view->tripZone = [&engine]() { return engine.Settings().GetText(setting::kNameTimeZone); };
   view->deviceLocation = [&engine]() {
-    return engine.sourceKind == SourceKind::Device ? engine.sourcePath : std::string();
+    return engine.CurrentSourceKind() == SourceKind::Device ? engine.SourcePath() : std::string();
   };
 
   using C = DetailsCommand;

@@ -21,7 +21,7 @@ namespace lx::gui {
 void CRenameFileView::EditMask() {
   const std::string mask = maskBox_->currentText().toStdString();
   const StoredMask stored = MaskStore(sqlite_).LookupMask(mask);
-  CEditMaskDlg dialog(sqlite_, engine_.Settings(), prompts_, mask, stored.description, stored.id, engine_.suffixMask,
+  CEditMaskDlg dialog(sqlite_, engine_.Settings(), prompts_, mask, stored.description, stored.id, engine_.SuffixMask(),
                       model_->SuffixIncludesRoot(), this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   FillMaskBox(dialog.Mask());
@@ -31,7 +31,7 @@ void CRenameFileView::EditMask() {
 }
 
 void CRenameFileView::EditMaskList() {
-  CEditMaskListDlg dialog(sqlite_, engine_.Settings(), prompts_, engine_.suffixMask, model_->SuffixIncludesRoot(),
+  CEditMaskListDlg dialog(sqlite_, engine_.Settings(), prompts_, engine_.SuffixMask(), model_->SuffixIncludesRoot(),
                           this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   FillMaskBox(dialog.ChosenMask().empty() ? maskBox_->currentText().toStdString() : dialog.ChosenMask());
@@ -50,7 +50,7 @@ void CRenameFileView::EditCounter() {
   CSetPictureCounterDlg dialog(GetPictureCounter(engine_.Settings()), this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   // The user may go back to a lower number: the engine's own counter must not keep the old one.
-  engine_.pictureCounter = dialog.NewCounter();
+  engine_.SetPictureCounter(dialog.NewCounter());
   SavePictureCounter(engine_, dialog.NewCounter());
   emit CounterChanged(QString::fromStdString(model_->CounterLabel()));
 }

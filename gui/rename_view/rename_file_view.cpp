@@ -109,7 +109,7 @@ CRenameFileView::CRenameFileView(CLorvexandrinEngine& engine, CSQLite& sqlite, P
   // renames and deletions are never reported as outside changes.
   model_->stopWatch = [this] { watch_.StopFolderWatch(); };
   model_->startWatch = [this] {
-    if (engine_.sourceKind != SourceKind::Folder) return;
+    if (engine_.CurrentSourceKind() != SourceKind::Folder) return;
     // The report comes on the watch thread: it only posts to this object. The
     // destructor joins the thread before the object goes, and Qt drops the
     // posted calls of a destroyed object.
@@ -149,7 +149,7 @@ void CRenameFileView::OnWatchReport(int action) {
   // A run in progress restarts the watch at its end and lists what it finds then.
   if (running_) return;
   // The source may have changed since the report was posted.
-  if (engine_.sourceKind != SourceKind::Folder) return;
+  if (engine_.CurrentSourceKind() != SourceKind::Folder) return;
   // One log line for a burst of changes.
   if (!watchSettle_.isActive()) OnFolderChanged(action);
   // The watch ends after each report: it follows the folder again at once.
@@ -159,7 +159,7 @@ void CRenameFileView::OnWatchReport(int action) {
 
 void CRenameFileView::ReadChangedFolder() {
   watchSettle_.stop();
-  if (engine_.sourceKind != SourceKind::Folder) return;
+  if (engine_.CurrentSourceKind() != SourceKind::Folder) return;
   if (running_) {
     // Read once the run in progress has ended.
     watchSettle_.start();
@@ -263,13 +263,13 @@ void CRenameFileView::BuildCommands() {
   const QColor blue(0x2E, 0x6D, 0xB4), green(0x3A, 0x8F, 0x3A), grey(0x70, 0x70, 0x70), orange(0xC8, 0x6E, 0x1E);
   auto hasFiles = [this] { return model_->FileCount() > 0 && model_->RowCount() > 0; };
   auto hasSelection = [this] { return !model_->SelectedRows().empty(); };
-  auto folder = [this] { return engine_.sourceKind == SourceKind::Folder; };
+  auto folder = [this] { return engine_.CurrentSourceKind() == SourceKind::Folder; };
   auto renameType = [this, folder, orange](C id, int type, const char* text, const char* glyph, const char* tip) {
     return Row(id, text)
         .Icon(DrawnLook(nullptr, orange, glyph))
         .Runs([this, type] { ChooseRenameTypeCommand(type); })
         .EnabledWhen(folder)
-        .CheckedWhen([this, type] { return engine_.renameType == type; })
+        .CheckedWhen([this, type] { return engine_.CurrentRenameType() == type; })
         .Tip(tip);
   };
   auto thumbnails = [this, grey](C id, int mode, const char* text, const char* glyph, const char* tip) {
@@ -374,7 +374,7 @@ void CRenameFileView::BuildCommands() {
           .Icon(DrawnLook("folder", blue, "S"))
           .Runs([this] { ToggleSubFolders(); })
           .EnabledWhen(folder)
-          .CheckedWhen([this] { return engine_.includeSubFolders; })
+          .CheckedWhen([this] { return engine_.IncludeSubFolders(); })
           .Tip("Lists the files of the sub-folders too, folder by folder; each file is renamed in its own folder."),
       Row(C::UpdateFileTime, "Update FileTime on Exif Time")
           .Icon(DrawnLook("appointment-new", green, "T"))
@@ -458,8 +458,8 @@ void CRenameFileView::OnInitialUpdate() {
   const std::string filter = user_settings::SelectionMask(settings);
   engine_.SetSelectionFilter(SelectionFilterOrDefault(filter));
   LogFormat("Default Selection Mask: %s", engine_.Filter().Text().c_str());
-  LogFormat("Default Source Path: %s", engine_.sourcePath.c_str());
-  LogFormat("Default Rename Path: %s", engine_.renamePath.c_str());
+  LogFormat("Default Source Path: %s", engine_.SourcePath().c_str());
+  LogFormat("Default Rename Path: %s", engine_.RenamePath().c_str());
   UpdatePaths();
   emit CounterChanged(QString::fromStdString(model_->CounterLabel()));
   initialising_ = false;
@@ -478,8 +478,8 @@ void CRenameFileView::FillMaskBox(const std::string& mask) {
 }
 
 void CRenameFileView::UpdatePaths() {
-  sourcePath_->setText(QString::fromStdString(engine_.sourcePath));
-  renamePath_->setText(QString::fromStdString(engine_.renamePath));
+  sourcePath_->setText(QString::fromStdString(engine_.SourcePath()));
+  renamePath_->setText(QString::fromStdString(engine_.RenamePath()));
 }
 
 void CRenameFileView::showEvent(QShowEvent* event) {
@@ -509,7 +509,7 @@ bool CRenameFileView::RefreshList(int mode) {
     if (model_->skipFileCallbacks.load()) model_->SetThumbnailDisplayType(ThumbnailNone);
     list_->SetThumbnailsShown(ThumbNailMode() != ThumbnailNone);
     // Rows shown later ask for theirs; device rows have no local file to make one from.
-    const bool local = engine_.sourceKind == SourceKind::Folder;
+    const bool local = engine_.CurrentSourceKind() == SourceKind::Folder;
     readUsesThumbnailCache_ = UseThumbnailCache();
     thumbnails_->SetMode(local ? ThumbNailMode() : ThumbnailNone, readUsesThumbnailCache_);
   }
@@ -547,7 +547,7 @@ bool CRenameFileView::RefreshList(int mode) {
   list_->FitColumns();
   list_->setUpdatesEnabled(true);
   const bool empty = model_->RowCount() == 0;
-  list_->SetButtonFaceBackground(empty && engine_.sourceKind != SourceKind::None);
+  list_->SetButtonFaceBackground(empty && engine_.CurrentSourceKind() != SourceKind::None);
   if (empty && preview_) preview_->ResetPreview();
   if (currentRow_ < 0 && model_->SelectedRow() >= 0) PreviewRow(model_->SelectedRow());
   emit CounterChanged(QString::fromStdString(model_->CounterLabel()));
@@ -571,11 +571,11 @@ bool CRenameFileView::RefreshList(int mode) {
 
 void CRenameFileView::RefreshUndoState() {
   JournalRun run;
-  undoable_ = engine_.sourceKind == SourceKind::Folder && FindLastUndoableRun(engine_.sourcePath, run);
+  undoable_ = engine_.CurrentSourceKind() == SourceKind::Folder && FindLastUndoableRun(engine_.SourcePath(), run);
 }
 
 void CRenameFileView::UndoLastRename() {
-  if (running_ || engine_.sourceKind != SourceKind::Folder) return;
+  if (running_ || engine_.CurrentSourceKind() != SourceKind::Folder) return;
   if (!lx::UndoLastRename(*model_)) {
     RefreshUndoState();
     UpdateCommandStates();
@@ -643,8 +643,8 @@ std::string CRenameFileView::LocateRowFile(int row) const {
   if (r == nullptr) return {};
   // A row of a sub-folder sits in the same sub-folder of both paths.
   const std::string renameFolder =
-      r->subFolder.empty() ? engine_.renamePath : WithTrailingSlash(engine_.renamePath) + r->subFolder;
-  return lx::LocateRowFile(engine_.sourcePath + r->subFolder, r->data.FileName, renameFolder,
+      r->subFolder.empty() ? engine_.RenamePath() : WithTrailingSlash(engine_.RenamePath()) + r->subFolder;
+  return lx::LocateRowFile(engine_.SourcePath() + r->subFolder, r->data.FileName, renameFolder,
                            model_->ColumnText(row, ColumnNewName));
 }
 
@@ -654,21 +654,21 @@ void CRenameFileView::PreviewRow(int row) {
   currentRow_ = row;
   if (!preview_) return;
   std::string path;
-  if (engine_.sourceKind == SourceKind::Device) {
+  if (engine_.CurrentSourceKind() == SourceKind::Device) {
     path = PrepareDevicePreview(row);
     if (path.empty()) return;
   } else {
     path = LocateRowFile(row);
     if (path.empty()) {
-      LogFormat("File Not Found: %s or %s", (engine_.sourcePath + r->subFolder + r->data.FileName).c_str(),
-                (engine_.renamePath + model_->ColumnText(row, ColumnNewName)).c_str());
+      LogFormat("File Not Found: %s or %s", (engine_.SourcePath() + r->subFolder + r->data.FileName).c_str(),
+                (engine_.RenamePath() + model_->ColumnText(row, ColumnNewName)).c_str());
       return;
     }
   }
   // The file's times as the list reads them: the creation time is the birth
   // time where the file system keeps one.
   FileTimes times;
-  if (engine_.sourceKind == SourceKind::Device) {
+  if (engine_.CurrentSourceKind() == SourceKind::Device) {
     times = {r->data.CreationTime, true, r->data.ModificationTime, r->data.AccessTime};
   } else {
     ReadFileTimes(path, times);
@@ -769,7 +769,7 @@ void CRenameFileView::EditSettings() {
   if (host_) host_->SetAutoRotate(choice.autoRotate);
   // Before the read: the file date chosen there is the one the list shows.
   dialog.WriteMoreOptions(settings);
-  engine_.includeSubFolders = user_settings::IncludeSubFolders(settings);
+  engine_.SetIncludeSubFolders(user_settings::IncludeSubFolders(settings));
   model_->RequestReread();
   RefreshList(RunList);
 }
@@ -783,7 +783,7 @@ void CRenameFileView::EditSelectionFilter() {
 }
 
 void CRenameFileView::EditDuplicateHandling() {
-  CSetDuplicateHandlingDlg dialog(engine_.suffixMask, model_->SuffixIncludesRoot(), this);
+  CSetDuplicateHandlingDlg dialog(engine_.SuffixMask(), model_->SuffixIncludesRoot(), this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   if (ApplyDuplicateHandling(engine_, *model_, dialog.SuffixMask(), dialog.SuffixIncludesRoot(), &prompts_))
     RefreshList(RunList);
@@ -795,8 +795,8 @@ void CRenameFileView::ToggleDuplicateSuffixMode() {
 }
 
 void CRenameFileView::ToggleSubFolders() {
-  engine_.includeSubFolders = !engine_.includeSubFolders;
-  user_settings::SetIncludeSubFolders(engine_.Settings(), engine_.includeSubFolders);
+  engine_.SetIncludeSubFolders(!engine_.IncludeSubFolders());
+  user_settings::SetIncludeSubFolders(engine_.Settings(), engine_.IncludeSubFolders());
   model_->RequestReread();
   RefreshList(RunList);
 }
@@ -814,8 +814,8 @@ void CRenameFileView::ChooseFileTimeMode() {
 }
 
 void CRenameFileView::ChooseRenameTypeCommand(int type) {
-  if (engine_.sourceKind != SourceKind::Folder) return;
-  CSetRenamePathDlg dialog(engine_.sourcePath, engine_.renamePath, type, &prompts_, this);
+  if (engine_.CurrentSourceKind() != SourceKind::Folder) return;
+  CSetRenamePathDlg dialog(engine_.SourcePath(), engine_.RenamePath(), type, &prompts_, this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   if (!ChooseRenameType(engine_, dialog.Type(), dialog.RenamePath())) return;
   UpdatePaths();
@@ -824,8 +824,8 @@ void CRenameFileView::ChooseRenameTypeCommand(int type) {
 }
 
 void CRenameFileView::BrowseRenamePath() {
-  if (engine_.sourceKind != SourceKind::Folder) return;
-  CSetRenamePathDlg dialog(engine_.sourcePath, engine_.renamePath, engine_.renameType, &prompts_, this);
+  if (engine_.CurrentSourceKind() != SourceKind::Folder) return;
+  CSetRenamePathDlg dialog(engine_.SourcePath(), engine_.RenamePath(), engine_.CurrentRenameType(), &prompts_, this);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   if (!TakeRenamePath(engine_, dialog.Type(), dialog.RenamePath())) return;
   UpdatePaths();
@@ -836,7 +836,7 @@ void CRenameFileView::BrowseRenamePath() {
 void CRenameFileView::ViewDetails() {
   if (currentRow_ < 0) return;
   std::string path =
-      engine_.sourceKind == SourceKind::Device ? PrepareDevicePreview(currentRow_) : LocateRowFile(currentRow_);
+      engine_.CurrentSourceKind() == SourceKind::Device ? PrepareDevicePreview(currentRow_) : LocateRowFile(currentRow_);
   if (path.empty()) return;
   emit DetailsRequested(QString::fromStdString(path));
 }
@@ -858,10 +858,10 @@ void CRenameFileView::CopyToClipboard() {
 
 void CRenameFileView::DeleteSelected() {
   bool deleted = false;
-  if (engine_.sourceKind == SourceKind::Folder) {
+  if (engine_.CurrentSourceKind() == SourceKind::Folder) {
     deleted = DeleteSelectedFiles(*model_);
     if (deleted) model_->RecordFileCount(model_->RowCount());
-  } else if (engine_.sourceKind == SourceKind::Device) {
+  } else if (engine_.CurrentSourceKind() == SourceKind::Device) {
     // Objects on a camera or phone are deleted for good; the request says so.
     deleted = DeleteSelectedDeviceObjects(*model_, DefaultPortableDeviceBackend());
   }
@@ -877,7 +877,7 @@ std::unique_ptr<QMenu> CRenameFileView::BuildContextMenu() {
   const auto selected = model_->SelectedRows();
   if (selected.empty()) return nullptr;
   auto menu = std::make_unique<QMenu>(this);
-  if (engine_.sourceKind == SourceKind::Device) {
+  if (engine_.CurrentSourceKind() == SourceKind::Device) {
     QAction* data = menu->addAction("View Portable File Data");
     data->setData(QVariant::fromValue(ContextCommand::PortableData));
     const int first = selected.front();

@@ -187,7 +187,7 @@ bool CLorvexandrinApp::InitInstance() {
   // A run that a crash cut short is finished (or left, when the user says so)
   // before the source is listed, so the list shows the files as they end up.
   if (OfferRecovery(*settings_, *activePrompts_).accepted)
-    engine_->pictureCounter = static_cast<int>(GetPictureCounter(*settings_));
+    engine_->SetPictureCounter(static_cast<int>(GetPictureCounter(*settings_)));
   frame_->ShowRenameView(true);
   ShowOpenedPath();
   if (options_.welcomeAtStart && user_settings::ShowWelcomeScreen(*settings_))

@@ -21,19 +21,19 @@ DatabaseStepResult CheckDatabasePathStep(CLorvexandrinEngine& engine, Lorvexandr
     if (!chooseFolder || !chooseFolder(folder)) return std::nullopt;
     return folder;
   });
-  engine.dbPath = user_settings::DatabasePath(engine.Settings());
+  engine.SetDbPath(user_settings::DatabasePath(engine.Settings()));
   // Without a path the program cannot work and ends; a database that could
   // not be created or opened has been reported, and the program runs on.
-  result.keepRunning = engine.dbPath.find("Undefined") == std::string::npos;
+  result.keepRunning = engine.DbPath().find("Undefined") == std::string::npos;
   result.databaseUsable = usable;
-  result.statusText = usable ? database.StatusText() : engine.dbPath;
+  result.statusText = usable ? database.StatusText() : engine.DbPath();
   return result;
 }
 
 std::string DatabaseInfoBody(const CLorvexandrinEngine& engine) {
   std::string body = "{\\f1\\cb2\\cf2\\b Quorin Lorvexandrin Database} \\par\\par \\fs18 ";
-  body += StrFormat("Database File: {\\b %s} ", RtfEscape(engine.dbPath).c_str());
-  body += StrFormat("\\par\\par File Present: {\\b %s} \\par}", FileExists(engine.dbPath) ? "Yes" : "No");
+  body += StrFormat("Database File: {\\b %s} ", RtfEscape(engine.DbPath()).c_str());
+  body += StrFormat("\\par\\par File Present: {\\b %s} \\par}", FileExists(engine.DbPath()) ? "Yes" : "No");
   return body;
 }
 

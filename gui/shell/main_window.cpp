@@ -181,7 +181,7 @@ void CMainFrame::BuildStatusBar() {
   databasePane_->setAutoRaise(true);
   databasePane_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   databasePane_->setIcon(CommandIcon(nullptr, "database"));
-  databasePane_->setText(QString::fromStdString(engine_.dbPath));
+  databasePane_->setText(QString::fromStdString(engine_.DbPath()));
   databasePane_->setToolTip(tr("Show the database information"));
   connect(databasePane_, &QToolButton::clicked, this, &CMainFrame::ShowDatabaseInfo);
   bar->addWidget(databasePane_, 1);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <utility>
 
 #include "base/prompts.h"
 #include "common/icons.h"
@@ -109,13 +110,12 @@ void CLorvexandrinShellTreeCtrl::RefreshDevices() {
   std::vector<DeviceBrowser::Device> found = devices_.Devices();
   if (found.size() > static_cast<size_t>(CLorvexandrinEngine::kMaxDevices))
     found.resize(CLorvexandrinEngine::kMaxDevices);
-  engine_.deviceNames.clear();
-  engine_.deviceIds.clear();
+  std::vector<std::string> names, ids;
   for (const auto& device : found) {
-    engine_.deviceNames.push_back(device.name);
-    engine_.deviceIds.push_back(device.id);
+    names.push_back(device.name);
+    ids.push_back(device.id);
   }
-  engine_.deviceCount = static_cast<int>(found.size());
+  engine_.SetDevices(std::move(names), std::move(ids));
 }
 
 void CLorvexandrinShellTreeCtrl::RefreshDeviceNodes() {
@@ -127,9 +127,9 @@ void CLorvexandrinShellTreeCtrl::RefreshDeviceNodes() {
     if (computer->childCount() == 0 && computer->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator) continue;
     for (int c = computer->childCount() - 1; c >= 0; --c)
       if (computer->child(c)->data(0, kKindRole).toInt() == kDeviceItem) delete computer->takeChild(c);
-    for (int d = 0; d < engine_.deviceCount; ++d)
-      AddChild(computer, QString::fromStdString(engine_.deviceNames[static_cast<size_t>(d)]), kDeviceItem,
-               QString::fromStdString(engine_.deviceIds[static_cast<size_t>(d)]));
+    for (int d = 0; d < engine_.DeviceCount(); ++d)
+      AddChild(computer, QString::fromStdString(engine_.DeviceNames()[static_cast<size_t>(d)]), kDeviceItem,
+               QString::fromStdString(engine_.DeviceIds()[static_cast<size_t>(d)]));
     computer->setChildIndicatorPolicy(computer->childCount() > 0 ? QTreeWidgetItem::ShowIndicator
                                                                  : QTreeWidgetItem::DontShowIndicatorWhenChildless);
   }

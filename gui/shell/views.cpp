@@ -54,8 +54,8 @@ void CRenameViewPage::SetRenameView(CRenameFileView* view) {
 }
 
 void CRenameViewPage::UpdatePaths() {
-  sourcePath_->setText(QString::fromStdString(engine_.sourcePath));
-  renamePath_->setText(QString::fromStdString(engine_.renamePath));
+  sourcePath_->setText(QString::fromStdString(engine_.SourcePath()));
+  renamePath_->setText(QString::fromStdString(engine_.RenamePath()));
 }
 
 void CRenameViewPage::RequestReread() {

@@ -20,13 +20,13 @@ class EngineSettings : public ::testing::Test {
 TEST_F(EngineSettings, AFirstRunHasTheDefaults) {
   CLorvexandrinEngine engine(store);
   engine.LoadEngineSettings();
-  EXPECT_EQ(engine.dbPath, "Undefined");
-  EXPECT_EQ(engine.renameType, 0);
-  EXPECT_EQ(engine.pictureCounter, 0);
-  EXPECT_EQ(engine.sourcePath, HomeFolder());
-  EXPECT_EQ(engine.renamePath, HomeFolder());
-  EXPECT_EQ(engine.suffixMask, "-%03d");
-  EXPECT_TRUE(engine.showRenameOutline);
+  EXPECT_EQ(engine.DbPath(), "Undefined");
+  EXPECT_EQ(engine.CurrentRenameType(), 0);
+  EXPECT_EQ(engine.PictureCounter(), 0);
+  EXPECT_EQ(engine.SourcePath(), HomeFolder());
+  EXPECT_EQ(engine.RenamePath(), HomeFolder());
+  EXPECT_EQ(engine.SuffixMask(), "-%03d");
+  EXPECT_TRUE(engine.ShowRenameOutline());
   EXPECT_EQ(engine.Filter().Text(), "*.jpg");
   EXPECT_TRUE(log.Contains("Default Files Selection Filter: *.jpg"));
   // Applying the filter writes it back, as at every start.
@@ -41,10 +41,10 @@ TEST_F(EngineSettings, SourcePathGetsItsTrailingSlashWhenTheFolderExists) {
   store.SetNumber("PictureCounter", 70000);
   CLorvexandrinEngine engine(store);
   engine.LoadEngineSettings();
-  EXPECT_EQ(engine.sourcePath, photos.Path() + "/");
-  EXPECT_EQ(engine.renamePath, "/somewhere/else");  // kept as stored
-  EXPECT_EQ(engine.renameType, 3);
-  EXPECT_EQ(engine.pictureCounter, 70000);
+  EXPECT_EQ(engine.SourcePath(), photos.Path() + "/");
+  EXPECT_EQ(engine.RenamePath(), "/somewhere/else");  // kept as stored
+  EXPECT_EQ(engine.CurrentRenameType(), 3);
+  EXPECT_EQ(engine.PictureCounter(), 70000);
 }
 
 TEST_F(EngineSettings, AVanishedSourceFolderGivesHomeForBothPaths) {
@@ -52,8 +52,8 @@ TEST_F(EngineSettings, AVanishedSourceFolderGivesHomeForBothPaths) {
   store.SetText("RenamePath", config.Path() + "/gone/Backup");
   CLorvexandrinEngine engine(store);
   engine.LoadEngineSettings();
-  EXPECT_EQ(engine.sourcePath, HomeFolder());
-  EXPECT_EQ(engine.renamePath, HomeFolder());
+  EXPECT_EQ(engine.SourcePath(), HomeFolder());
+  EXPECT_EQ(engine.RenamePath(), HomeFolder());
   // Only in memory: the stored values stay for when the folder comes back.
   EXPECT_EQ(*store.FindText("SourcePath"), config.Path() + "/gone");
 }

@@ -55,9 +55,8 @@ struct Listing {
 
   void Read(const std::string& folder, const std::string& maskText) {
     engine.LoadEngineSettings(false);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = folder + "/";
-    engine.renamePath = folder + "/";
+    engine.UseFolderSource(folder + "/");
+    engine.SetRenamePath(folder + "/");
     list.SetMaskText(maskText);
     list.RequestReread();
     ASSERT_TRUE(list.RefreshList(RunList));

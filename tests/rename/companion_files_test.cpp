@@ -196,8 +196,8 @@ TEST_F(CompanionFilesTest, UndoTakesTheWholeGroupBack) {
 TEST_F(CompanionFilesTest, CopiesAndDeletionsTakeTheGroup) {
   MakeCameraFolder();
   TempDir target;
-  engine.renameType = TargetRenameDelete;
-  engine.renamePath = target.Slash();
+  engine.SetRenameType(TargetRenameDelete);
+  engine.SetRenamePath(target.Slash());
   ListWith("IMG_0001.JPG");
   ASSERT_TRUE(list.RefreshList(RunRenameAll));
   EXPECT_EQ(NamesIn(target.Path()), (std::vector<std::string>{"2021-07-04 10-00-00.CR2", "2021-07-04 10-00-00.JPG",
@@ -207,7 +207,7 @@ TEST_F(CompanionFilesTest, CopiesAndDeletionsTakeTheGroup) {
     EXPECT_FALSE(std::filesystem::exists(src + name)) << name;
 
   // Deleting the Live Photo deletes its video and AAE too; the request names them.
-  engine.renameType = SimpleRename;
+  engine.SetRenameType(SimpleRename);
   ListWith("*.heic");
   list.SelectRow(0);
   ASSERT_TRUE(DeleteSelectedFiles(list, true));

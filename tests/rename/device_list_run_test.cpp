@@ -34,13 +34,9 @@ struct DeviceList : test::RenameListWorld {
   FakeDeviceBackend backend{root.Path()};
 
   DeviceList() {
-    engine.sourceKind = SourceKind::Device;
-    engine.currentDeviceName = "Cam";
-    engine.currentDeviceId = "fake:Cam";
-    engine.devicePath = BuildDevicePath({"DCIM", "100CANON"});
-    engine.devicePathCount = 3;
-    engine.sourcePath = "Cam/DCIM/100CANON";
-    engine.renamePath = engine.sourcePath;
+    engine.UseDeviceSource("Cam", "fake:Cam");
+    engine.SetDeviceFolder("Cam", BuildDevicePath({"DCIM", "100CANON"}), "Cam/DCIM/100CANON");
+    engine.SetRenamePath(engine.SourcePath());
     engine.SetSelectionFilter("*");
   }
   std::string Dir() const { return root.File("Cam/DCIM/100CANON/"); }
@@ -100,8 +96,8 @@ TEST(DeviceListRunTest, RenameAllWritesNamesAndTheCounterNeverGoesBack) {
   WriteFile(d.root.File("Cam/lorvexandrin-device.ini"),
             "[DCIM/100CANON/locked.jpg]\nname-writable = no\noriginal-name-writable = no\n");
   d.settings.SetNumber("PictureCounter", 0);
-  d.engine.pictureCounter = 0;
-  d.engine.renameType = TargetRenameDelete;  // no effect on devices
+  d.engine.SetPictureCounter(0);
+  d.engine.SetRenameType(TargetRenameDelete);  // no effect on devices
   ASSERT_TRUE(d.Run("P%C2", RunList));
   ASSERT_TRUE(d.Run("P%C2", RunRenameAll, false));
   EXPECT_EQ(d.Column(ColumnCurrentName), (std::vector<std::string>{"locked.jpg", "P02.jpg", "P01.jpg", "P00.jpg"}));
@@ -118,7 +114,7 @@ TEST(DeviceListRunTest, RenameAllWritesNamesAndTheCounterNeverGoesBack) {
   // The run has its journal: each object renamed, the refused one tried and not done.
   JournalRun run;
   ASSERT_TRUE(ReadJournal(ListJournals().back(), run));
-  EXPECT_EQ(run.header.device, d.engine.currentDeviceId);
+  EXPECT_EQ(run.header.device, d.engine.CurrentDeviceId());
   EXPECT_EQ(run.header.mask, "P%C2");
   EXPECT_TRUE(run.finished);
   EXPECT_EQ(run.DoneCount(), 3);
@@ -291,14 +287,14 @@ TEST(DeviceListRunTest, SelectDeviceFolderFromAPath) {
   DeviceList d;
   std::filesystem::create_directories(d.root.File("Phone"));
   WriteFile(d.Dir() + "a.jpg", "a");
-  d.engine.sourceKind = SourceKind::Folder;
+  d.engine.UseFolderSource(d.root.Slash());
   std::string message;
   ASSERT_TRUE(SelectDeviceFolder(d.engine, d.backend, "Cam/DCIM/100CANON/", message)) << message;
-  EXPECT_EQ(d.engine.sourceKind, SourceKind::Device);
-  EXPECT_EQ(d.engine.deviceCount, 2);
-  EXPECT_EQ(d.engine.currentDeviceId, "fake:Cam");
-  EXPECT_EQ(d.engine.devicePath, (std::vector<std::string>{"100CANON", "DCIM", "DEVICE"}));
-  EXPECT_EQ(d.engine.sourcePath, "Cam/DCIM/100CANON");
+  EXPECT_EQ(d.engine.CurrentSourceKind(), SourceKind::Device);
+  EXPECT_EQ(d.engine.DeviceCount(), 2);
+  EXPECT_EQ(d.engine.CurrentDeviceId(), "fake:Cam");
+  EXPECT_EQ(d.engine.DevicePath(), (std::vector<std::string>{"100CANON", "DCIM", "DEVICE"}));
+  EXPECT_EQ(d.engine.SourcePath(), "Cam/DCIM/100CANON");
   ASSERT_TRUE(d.Run("%FN", RunList));
   EXPECT_EQ(d.Column(ColumnCurrentName), std::vector<std::string>{"a.jpg"});
 

@@ -34,7 +34,7 @@ Listing ListWith(const std::string& folder, int workers) {
   world.settings.SetNumber("PictureCounter", 100);
   world.Start();
   world.ChooseFolder(folder);
-  world.engine.includeSubFolders = true;
+  world.engine.SetIncludeSubFolders(true);
   RenameListModel& list = world.list;
   list.LoadViewSettings();
   list.SetReadWorkers(workers);

@@ -166,10 +166,9 @@ class RecoverLoop : public ::testing::TestWithParam<Scenario> {
     SettingsStore settings(root_->File("config"));
     CLorvexandrinEngine engine(settings);
     engine.LoadEngineSettings(false);
-    engine.sourceKind = SourceKind::Folder;
-    engine.sourcePath = Src();
-    engine.renamePath = GetParam().renameType == SimpleRename ? Src() : Dst();
-    engine.renameType = GetParam().renameType;
+    engine.UseFolderSource(Src());
+    engine.SetRenamePath(GetParam().renameType == SimpleRename ? Src() : Dst());
+    engine.SetRenameType(GetParam().renameType);
     NoKeywordSource keywords;
     test::ScriptedPrompts prompts;
     CMaskData mask;

@@ -43,7 +43,7 @@ class RenameExecutorTest : public ::testing::Test, protected test::RenameListWor
 };
 
 TEST_F(RenameExecutorTest, SimpleRenameRenamesAndSkipsATakenName) {
-  engine.renameType = SimpleRename;
+  engine.SetRenameType(SimpleRename);
   WriteFile(src + "a.jpg", "A");
   WriteFile(src + "b.jpg", "B");
   WriteFile(src + "taken.jpg", "T");
@@ -75,7 +75,7 @@ TEST_F(RenameExecutorTest, SimpleRenameRenamesAndSkipsATakenName) {
 }
 
 TEST_F(RenameExecutorTest, BackupRenameUsesOneCopyNameThenSkips) {
-  engine.renameType = BackupRename;
+  engine.SetRenameType(BackupRename);
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) WriteFile(src + name, name);
   WriteFile(out + "b.jpg", "old backup");
   WriteFile(out + "c.jpg", "old backup");
@@ -110,7 +110,7 @@ TEST_F(RenameExecutorTest, BackupRenameUsesOneCopyNameThenSkips) {
 }
 
 TEST_F(RenameExecutorTest, TargetRenameLeavesTheSourceAndCopiesNothingTheSecondTime) {
-  engine.renameType = TargetRename;
+  engine.SetRenameType(TargetRename);
   WriteFile(src + "a.jpg", "A");
   WriteFile(src + "b.jpg", "B");
   std::vector<RenameListRow> rows = {Row(src, "a.jpg", "x.jpg", 7), Row(src, "b.jpg", "y.jpg")};
@@ -143,7 +143,7 @@ TEST_F(RenameExecutorTest, TargetRenameLeavesTheSourceAndCopiesNothingTheSecondT
 }
 
 TEST_F(RenameExecutorTest, TargetRenameDeleteMovesAndReportsMissingSourcesTheSecondTime) {
-  engine.renameType = TargetRenameDelete;
+  engine.SetRenameType(TargetRenameDelete);
   WriteFile(src + "a.jpg", "A");
   std::vector<RenameListRow> rows = {Row(src, "a.jpg", "x.jpg")};
   RenameExecutor executor(engine, prompts, 0, 0);
@@ -180,7 +180,7 @@ bool SetImmutable(const std::string& path, bool on) {
 }
 
 TEST_F(RenameExecutorTest, TargetRenameDeleteKeepsASourceThatCannotBeDeleted) {
-  engine.renameType = TargetRenameDelete;
+  engine.SetRenameType(TargetRenameDelete);
   WriteFile(src + "a.jpg", "A");
   if (!SetImmutable(src + "a.jpg", true)) GTEST_SKIP() << "no immutable flag here";
   RenameListRow row = Row(src, "a.jpg", "x.jpg");
@@ -197,8 +197,8 @@ TEST_F(RenameExecutorTest, TargetRenameDeleteKeepsASourceThatCannotBeDeleted) {
 }
 
 TEST_F(RenameExecutorTest, CounterIsTheLargestUsedAndStoredAfterEveryFile) {
-  engine.renameType = SimpleRename;
-  engine.pictureCounter = 41;
+  engine.SetRenameType(SimpleRename);
+  engine.SetPictureCounter(41);
   RenameExecutor executor(engine, prompts, 0, 0);
   for (int counter : {42, 43, 44}) {
     std::string name = std::to_string(counter) + ".src";
@@ -211,7 +211,7 @@ TEST_F(RenameExecutorTest, CounterIsTheLargestUsedAndStoredAfterEveryFile) {
   WriteFile(src + "plain.src", "x");
   RenameListRow row = Row(src, "plain.src", "plain.jpg");
   executor.RenameListedFile(row, src, src);
-  EXPECT_EQ(engine.pictureCounter, 44);
+  EXPECT_EQ(engine.PictureCounter(), 44);
   EXPECT_EQ(settings.GetNumber("PictureCounter"), 44u);
 }
 
@@ -221,7 +221,7 @@ TEST_F(RenameExecutorTest, FileTimesFollowTheRenamedFile) {
   RenameListRow row = Row(src, "a.jpg", "x.jpg");
   row.data.ExifDate = MakeLocalTime(2021, 3, 7, 14, 5, 9).value();
   row.data.ExifDateValid = true;
-  engine.renameType = TargetRename;
+  engine.SetRenameType(TargetRename);
   RenameExecutor executor(engine, prompts, 2, 0);
   executor.RenameListedFile(row, src, out);
   FileTimes source, target;

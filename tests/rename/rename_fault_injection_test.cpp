@@ -101,8 +101,8 @@ struct RunWorld : test::RenameListWorld {
     settings.SetNumber(setting::kPictureCounter, 7);
     Start();
     ChooseFolder(root.Slash() + "src/");
-    engine.renamePath = root.Slash() + "dst/";
-    engine.renameType = renameType;
+    engine.SetRenamePath(root.Slash() + "dst/");
+    engine.SetRenameType(renameType);
   }
 
   bool List(const std::string& maskText) {

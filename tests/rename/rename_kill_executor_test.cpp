@@ -37,7 +37,7 @@ void RenameAll(test::RenameListWorld& world, int readyFd) {
   world.settings.SetNumber("PictureCounter", kFirstCounter);
   world.settings.SetNumber("ShowRenameOutline", 0);
   world.Start();
-  world.engine.renameType = SimpleRename;
+  world.engine.SetRenameType(SimpleRename);
   world.list.SetMaskText("P%C6");
   world.list.RefreshList(RunList);
   if (readyFd >= 0) {

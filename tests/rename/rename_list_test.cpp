@@ -77,7 +77,7 @@ TEST_F(RenameList, DuplicatesAndSingularLogLine) {
   log.Clear();
   TempDir one{"lx-list-one"};
   WritePhotoTakenAt(one.File("x.jpg"), "2021:06:05 14:03:09");
-  engine.sourcePath = one.Slash();
+  engine.UseFolderSource(one.Slash());
   list.RequestReread();
   list.RefreshList(RunList);
   EXPECT_EQ(log.Texts().back().rfind("1 File Found in ", 0), 0u) << log.Texts().back();
@@ -152,7 +152,7 @@ TEST_F(RenameList, RefusedMaskAndMissingSourceLeaveTheListAlone) {
   EXPECT_EQ(prompts.messages.back(), list.MaskMessage());
   EXPECT_EQ(Column(ColumnNewName), std::vector<std::string>{"2021.jpg"});
 
-  engine.sourceKind = SourceKind::None;
+  engine.ClearSource();
   list.SetMaskText("%m");
   EXPECT_FALSE(list.RefreshList(RunList));
   EXPECT_EQ(Column(ColumnNewName), std::vector<std::string>{"2021.jpg"});
@@ -161,14 +161,14 @@ TEST_F(RenameList, RefusedMaskAndMissingSourceLeaveTheListAlone) {
 TEST_F(RenameList, ZipSourceIsRefusedButAFolderNamedZipCodesIsNot) {
   TempDir zips{"lx-ZipCodes"};
   WritePhotoTakenAt(zips.File("a.jpg"), "2021:06:05 14:03:09");
-  engine.sourcePath = zips.Slash();
+  engine.UseFolderSource(zips.Slash());
   list.SetMaskText("%Y");
   EXPECT_TRUE(list.RefreshList(RunList));
   EXPECT_EQ(list.RowCount(), 1);
 
   const std::string archive = photos.File("Archive.zip") + "/";
   ASSERT_EQ(CreateFolderTree(archive), 0);
-  engine.sourcePath = archive;
+  engine.UseFolderSource(archive);
   list.RequestReread();
   EXPECT_FALSE(list.RefreshList(RunList));
   EXPECT_EQ(list.RowCount(), 0);
@@ -204,7 +204,7 @@ TEST_F(RenameList, ReapplyingKeepsRecordsAndRenamedStateUntilTheMaskChanges) {
   list.SetMaskChanged(true);
   std::string message;
   mask.ParseMask("%Y", message, ReportQuiet);
-  list.ApplyRenamingMask(engine.sourcePath, engine.renamePath);
+  list.ApplyRenamingMask(engine.SourcePath(), engine.RenamePath());
   EXPECT_EQ(Column(ColumnNewName), (std::vector<std::string>{"06_011.jpg", "2021.jpg"}));
 }
 

@@ -25,9 +25,9 @@ TEST(RenamePathTest, DefaultRenamePathFollowsTheType) {
                                                {TargetRename, "/p/Rename/"},
                                                {TargetRenameDelete, "/p/Target/"}};
   for (const auto& [type, expected] : cases) {
-    engine.renameType = type;
+    engine.SetRenameType(type);
     SetDefaultRenamePath(engine, "/p");
-    EXPECT_EQ(engine.renamePath, expected) << type;
+    EXPECT_EQ(engine.RenamePath(), expected) << type;
   }
 }
 
@@ -36,10 +36,10 @@ TEST(RenamePathTest, ChosenTypeIsStored) {
   SettingsStore settings(config.Path());
   CLorvexandrinEngine engine(settings);
   EXPECT_TRUE(ChooseRenameType(engine, TargetRename, "/t/"));
-  EXPECT_EQ(engine.renamePath, "/t/");
+  EXPECT_EQ(engine.RenamePath(), "/t/");
   EXPECT_EQ(settings.GetNumber("RenameType"), 2u);
   EXPECT_FALSE(ChooseRenameType(engine, 4, "/x/"));
-  EXPECT_EQ(engine.renameType, TargetRename);
+  EXPECT_EQ(engine.CurrentRenameType(), TargetRename);
 }
 
 TEST(RenamePathTest, ComputeRenamePath) {

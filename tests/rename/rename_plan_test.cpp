@@ -47,7 +47,7 @@ class InProcessRun : public ::testing::Test, protected test::RenameListWorld {
   void Start(const std::string& maskText) {
     settings.SetNumber("ShowRenameOutline", 0);
     RenameListWorld::Start();
-    engine.renameType = SimpleRename;
+    engine.SetRenameType(SimpleRename);
     list.SetMaskText(maskText);
     ASSERT_TRUE(list.RefreshList(RunList));
   }

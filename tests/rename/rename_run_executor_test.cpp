@@ -89,7 +89,7 @@ TEST_F(RenameRunTest, CounterAdvancesOnlyForRenamedRows) {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
     WritePhotoTakenAt(src + name, "2021:07:04 10:00:00");
   settings.SetNumber("PictureCounter", 41);
-  engine.pictureCounter = 41;
+  engine.SetPictureCounter(41);
   ListWith("P%C3");
   list.SelectRow(1);  // the list run selected and focused the first row
   for (int i : {2, 4}) list.SetRowSelected(i, true);
@@ -130,8 +130,8 @@ TEST_F(RenameRunTest, OneFileOutOfOneIsSingularAndTheOutlineFollowsTheSetting) {
 
 TEST_F(RenameRunTest, MissingTargetFolderIsCreatedOnConfirmationOnly) {
   WritePhotoTakenAt(src + "a.jpg", "2021:07:04 10:00:00");
-  engine.renameType = TargetRename;
-  engine.renamePath = src + "New/Deeper/";
+  engine.SetRenameType(TargetRename);
+  engine.SetRenamePath(src + "New/Deeper/");
   ListWith("%Y");
 
   prompts.richTextAnswers = {kIdCancel};
@@ -149,9 +149,9 @@ TEST_F(RenameRunTest, MissingTargetFolderIsCreatedOnConfirmationOnly) {
 TEST_F(RenameRunTest, TargetRenameDeleteRunTwiceReportsMissingSources) {
   WritePhotoTakenAt(src + "a.jpg", "2021:07:04 10:00:00");
   WritePhotoTakenAt(src + "b.jpg", "2021:07:05 10:00:00");
-  engine.renameType = TargetRenameDelete;
-  engine.renamePath = src + "Target";  // no trailing "/": the run adds it
-  ::mkdir(engine.renamePath.c_str(), 0755);
+  engine.SetRenameType(TargetRenameDelete);
+  engine.SetRenamePath(src + "Target");  // no trailing "/": the run adds it
+  ::mkdir(engine.RenamePath().c_str(), 0755);
   ListWith("%Y-%m-%d");
   ASSERT_TRUE(list.RefreshList(RunRenameAll));
   EXPECT_EQ(FolderNames(src + "Target"), (std::vector<std::string>{"2021-07-04.jpg", "2021-07-05.jpg"}));
@@ -166,8 +166,8 @@ TEST_F(RenameRunTest, TargetRenameDeleteRunTwiceReportsMissingSources) {
 
 TEST_F(RenameRunTest, TargetRenameDeleteIntoTheSourceFolderIsRefused) {
   WritePhotoTakenAt(src + "a.jpg", "2021:07:04 10:00:00");
-  engine.renameType = TargetRenameDelete;
-  engine.renamePath = src;
+  engine.SetRenameType(TargetRenameDelete);
+  engine.SetRenamePath(src);
   ListWith("%Y");
   EXPECT_FALSE(list.RefreshList(RunRenameAll));
   EXPECT_EQ(FolderNames(src), std::vector<std::string>{"a.jpg"});

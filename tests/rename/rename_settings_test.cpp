@@ -82,10 +82,10 @@ TEST_F(RenameSettings, OkStoresTheListedValuesButNotTheThumbnailModeNorTheRotati
   EXPECT_FALSE(settings.FindNumber(setting::kThumbNailDisplayType).has_value());
   EXPECT_TRUE(engine.Filter().CaseSensitive());
   EXPECT_FALSE(engine.MatchSelectionFilter("A.JPG"));
-  EXPECT_EQ(engine.renameType, BackupRename);
-  EXPECT_EQ(engine.suffixMask, " (%d)");
+  EXPECT_EQ(engine.CurrentRenameType(), BackupRename);
+  EXPECT_EQ(engine.SuffixMask(), " (%d)");
   EXPECT_FALSE(list.SuffixIncludesRoot());
-  EXPECT_FALSE(engine.showRenameOutline);
+  EXPECT_FALSE(engine.ShowRenameOutline());
   EXPECT_EQ(list.FilePathDisplayType(), 1);
   EXPECT_TRUE(list.RereadRequested());
 }
@@ -93,7 +93,7 @@ TEST_F(RenameSettings, OkStoresTheListedValuesButNotTheThumbnailModeNorTheRotati
 TEST_F(RenameSettings, AnUnknownSuffixMaskIsRefusedAndNothingOfItStored) {
   EXPECT_FALSE(ApplyDuplicateHandling(engine, list, "-%05d", false, &prompts));
   EXPECT_EQ(prompts.messages.back(), "Invalid Suffix Mask !!! Please Contact Quorin ...");
-  EXPECT_EQ(engine.suffixMask, "-%03d");
+  EXPECT_EQ(engine.SuffixMask(), "-%03d");
   EXPECT_FALSE(settings.FindText(setting::kDuplicateSuffix).has_value());
   EXPECT_FALSE(settings.FindNumber(setting::kDuplicateFiles).has_value());
 

@@ -60,8 +60,8 @@ bool RenameAll(World& world, int renameType, int readyFd = -1) {
   world.settings.SetNumber("PictureCounter", kFirstCounter);
   world.settings.SetNumber("ShowRenameOutline", 0);
   world.Start();
-  world.engine.renamePath = renameType == SimpleRename ? world.photos.Slash() : world.target.Slash();
-  world.engine.renameType = renameType;
+  world.engine.SetRenamePath(renameType == SimpleRename ? world.photos.Slash() : world.target.Slash());
+  world.engine.SetRenameType(renameType);
   world.list.SetMaskText("P%C6");
   world.list.RefreshList(RunList);
   if (readyFd >= 0) {

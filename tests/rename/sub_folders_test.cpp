@@ -61,7 +61,7 @@ class SubFolders : public ::testing::Test, protected test::RenameListWorld {
     if (!test::PermissionsApply()) fs::remove_all(photos.File("locked"));
 
     Start();
-    engine.includeSubFolders = true;
+    engine.SetIncludeSubFolders(true);
     list.LoadViewSettings();
     list.SetSuffixIncludesRoot(false);
   }
@@ -83,19 +83,19 @@ TEST_F(SubFolders, ListsFolderByFolderWithTheCounterRunningOn) {
       Contains(log.Lines(), "Folder '" + photos.File("link") + "/' Skipped: a Link to a Folder is Not Followed"));
 
   // The rename path inside the tree holds the run's copies: never listed as photos to rename.
-  engine.renameType = TargetRename;
-  engine.renamePath = photos.File("2024") + "/";
+  engine.SetRenameType(TargetRename);
+  engine.SetRenamePath(photos.File("2024") + "/");
   list.RequestReread();
   ASSERT_TRUE(list.RefreshList(RunList));
   EXPECT_EQ(Column(ColumnCurrentName), (std::vector<std::string>{"a.jpg", "b.jpg", "2023/c.jpg"}));
-  engine.renameType = SimpleRename;
+  engine.SetRenameType(SimpleRename);
 
   // The depth limit, and the folder alone when sub-folders are off.
-  engine.subFolderMaxDepth = 1;
+  engine.SetSubFolderMaxDepth(1);
   list.RequestReread();
   ASSERT_TRUE(list.RefreshList(RunList));
   EXPECT_EQ(list.RowCount(), 4);
-  engine.includeSubFolders = false;
+  engine.SetIncludeSubFolders(false);
   list.RequestReread();
   ASSERT_TRUE(list.RefreshList(RunList));
   EXPECT_EQ(Column(ColumnCurrentName), (std::vector<std::string>{"a.jpg", "b.jpg"}));
@@ -147,9 +147,9 @@ TEST_F(SubFolders, EachRenameTypeWorksInTheFilesOwnFolderAndMirrorsTheTree) {
     TempDir renamePath{"lx-sub-run-target"};
     for (const auto& path : original) WritePhotoTakenAt(source.File(path), "2021:01:01 10:00:00");
     settings.SetNumber("PictureCounter", 0);
-    engine.sourcePath = source.Slash();
-    engine.renameType = c.type;
-    engine.renamePath = c.type == SimpleRename ? source.Slash() : renamePath.File("out") + "/";
+    engine.UseFolderSource(source.Slash());
+    engine.SetRenameType(c.type);
+    engine.SetRenamePath(c.type == SimpleRename ? source.Slash() : renamePath.File("out") + "/");
     prompts.richTextRequests.clear();
     list.SetMaskText("p%C1");
     list.RequestReread();
@@ -169,8 +169,8 @@ TEST_F(SubFolders, EachRenameTypeWorksInTheFilesOwnFolderAndMirrorsTheTree) {
 }
 
 TEST_F(SubFolders, TargetCollisionsAreCheckedInTheMirroredSubFolder) {
-  engine.renameType = TargetRename;
-  engine.renamePath = target.Slash();
+  engine.SetRenameType(TargetRename);
+  engine.SetRenamePath(target.Slash());
   WritePhotoTakenAt(target.File("2024/06/p5.jpg"), "2021:01:01 10:00:00");  // taken in that sub-folder only
   list.SetMaskText("p%C1");
   ASSERT_TRUE(list.RefreshList(RunList));
@@ -229,7 +229,7 @@ TEST_F(SubFolders, TheWatchFollowsListedAndNewSubFolders) {
   // A sub-folder below the depth limit is not followed; one within it is. The
   // deeper file comes first: had it been seen, the report would say "added".
   {
-    engine.subFolderMaxDepth = 1;
+    engine.SetSubFolderMaxDepth(1);
     Reports reports;
     FolderWatch watch;
     ASSERT_TRUE(watch.StartFolderWatch(engine, prompts, reports.Callback()));

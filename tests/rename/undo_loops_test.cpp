@@ -84,8 +84,8 @@ bool RenameAll(World& world, int renameType) {
   world.settings.SetNumber(setting::kShowRenameOutline, 0);
   world.Start();
   world.ChooseFolder(world.src);
-  world.engine.renamePath = renameType == SimpleRename ? world.src : world.dst;
-  world.engine.renameType = renameType;
+  world.engine.SetRenamePath(renameType == SimpleRename ? world.src : world.dst);
+  world.engine.SetRenameType(renameType);
   world.list.SetMaskText("P%C3");
   world.list.RefreshList(RunList);
   return world.list.RefreshList(RunRenameAll) && LastRenameRun().failedCount == 0;

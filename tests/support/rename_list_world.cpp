@@ -12,9 +12,8 @@ void RenameListWorld::Start() {
 }
 
 void RenameListWorld::ChooseFolder(const std::string& folder) {
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = folder;
-  engine.renamePath = folder;
+  engine.UseFolderSource(folder);
+  engine.SetRenamePath(folder);
 }
 
 bool RenameListWorld::List(const std::string& maskText) {

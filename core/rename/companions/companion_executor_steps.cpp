@@ -30,7 +30,7 @@ std::string PlaceOf(const CompanionFile& companion) {
 bool RenameExecutor::GroupCanMove(RenameListRow& row, const std::string& sourcePath, const std::string& renamePath,
                                   const std::string& currentName) {
   std::string block = row.groupBlock;
-  const bool inPlace = engine_.renameType == SimpleRename || engine_.renameType == BackupRename;
+  const bool inPlace = engine_.CurrentRenameType() == SimpleRename || engine_.CurrentRenameType() == BackupRename;
   if (block.empty() && !inPlace && PathExists(renamePath + row.data.NewName))
     block = StrFormat("'%s' Already Exists ... Group Will Not be Renamed", row.data.NewName.c_str());
   for (const CompanionFile& companion : row.companions) {
@@ -50,7 +50,7 @@ bool RenameExecutor::GroupCanMove(RenameListRow& row, const std::string& sourceP
 
 void RenameExecutor::MoveCompanions(RenameListRow& row, const CRenameFileData& before, const std::string& sourcePath,
                                     const std::string& renamePath, const std::string& currentName) {
-  const int type = engine_.renameType;
+  const int type = engine_.CurrentRenameType();
   const int counter = row.data.CounterValue;
   if (type == SimpleRename || type == BackupRename) {
     if (type == BackupRename) {

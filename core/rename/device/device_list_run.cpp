@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "base/log.h"
 #include "base/prompts.h"
@@ -83,15 +84,16 @@ int ReadDeviceFolder(RenameListModel& list, PortableDeviceBackend& backend, cons
   CWPD wpd(backend);
   list.ClearRows();
   list.MarkReading();
-  const int count = std::min<int>(engine.devicePathCount, static_cast<int>(engine.devicePath.size()));
-  engine.browsePath.assign(engine.devicePath.begin(), engine.devicePath.begin() + count);
-  if (count > 0 && wpd.OpenDevice(engine.currentDeviceId)) {
-    wpd.BrowseObjects(kDeviceRootObject, count - 1, engine.browsePath,
+  const int count = engine.DevicePathCount();
+  std::vector<std::string> browsePath = engine.DevicePath();
+  if (count > 0 && wpd.OpenDevice(engine.CurrentDeviceId())) {
+    wpd.BrowseObjects(kDeviceRootObject, count - 1, browsePath,
                       [&](const CRenameFileData& row) { AddDeviceRow(list, row); });
     wpd.CloseDevice();
   } else {
     wpd.ReleaseDeviceInterfaces();
   }
+  engine.SetBrowsePath(std::move(browsePath));
   list.MarkDuplicateNames(sourcePath, renamePath);
   return list.RowCount();
 }
@@ -123,7 +125,7 @@ int RenameDeviceRow(RenameListModel& list, PortableDeviceBackend& backend, int i
   CLorvexandrinEngine& engine = list.Engine();
   const std::string oldName = row->data.FileName;
   const std::string newName = row->newNameText;
-  const std::string folder = WithTrailingSlash(engine.sourcePath);
+  const std::string folder = WithTrailingSlash(engine.SourcePath());
   int seq = 0;
   if (journal && oldName != newName) {
     seq = journal->Intent(kStepDeviceRename, folder + oldName, folder + newName,
@@ -135,7 +137,7 @@ int RenameDeviceRow(RenameListModel& list, PortableDeviceBackend& backend, int i
     }
   }
   CWPD wpd(backend);
-  if (!wpd.RenameDeviceObject(engine.currentDeviceId, row->data, oldName, newName)) {
+  if (!wpd.RenameDeviceObject(engine.CurrentDeviceId(), row->data, oldName, newName)) {
     if (journal && seq > 0) journal->Failed(seq);
     return renamedCount;
   }
@@ -148,8 +150,8 @@ int RenameDeviceRow(RenameListModel& list, PortableDeviceBackend& backend, int i
     // value: the stored counter only ever grows, or names would repeat.
     SavePictureCounter(engine, row->data.CounterValue);
   } else {
-    LogFormat("Portable Device File '%s\\%s' Renamed as '%s\\%s'", engine.sourcePath.c_str(), oldName.c_str(),
-              engine.sourcePath.c_str(), newName.c_str());
+    LogFormat("Portable Device File '%s\\%s' Renamed as '%s\\%s'", engine.SourcePath().c_str(), oldName.c_str(),
+              engine.SourcePath().c_str(), newName.c_str());
   }
   row->data.StateFlags |= RowRenamed;
   return renamedCount + 1;
@@ -162,8 +164,8 @@ bool DeviceListRun(RenameListModel& list, int mode) {
 bool DeviceListRun(RenameListModel& list, int mode, PortableDeviceBackend& backend) {
   CLorvexandrinEngine& engine = list.Engine();
   if (list.stopWatch) list.stopWatch();
-  const std::string sourcePath = engine.sourcePath;
-  const std::string renamePath = engine.renamePath;
+  const std::string sourcePath = engine.SourcePath();
+  const std::string renamePath = engine.RenamePath();
   const std::uint64_t t0 = TickCountMs();
   list.BeginRun(mode, static_cast<int>(GetPictureCounter(engine.Settings())));
   if (mode == RunList) {
@@ -185,7 +187,7 @@ bool DeviceListRun(RenameListModel& list, int mode, PortableDeviceBackend& backe
                        {},
                        list.MaskText(),
                        ProgramVersionText(),
-                       engine.currentDeviceId};
+                       engine.CurrentDeviceId()};
   if (int error = journal.Open(header); error != 0) {
     list.GetPrompts().ShowWarning(StrFormat("Unable to Write the Rename Journal in %s%s ... Nothing Renamed !!!",
                                             JournalFolder().c_str(), FormatSystemError(error).c_str()),
@@ -210,8 +212,8 @@ std::string BuildDeviceDeleteRequest(RenameListModel& list, const std::vector<in
   const size_t n = indices.size();
   std::string body = n == 1 ? std::string("{\\f1\\cb5\\cf5\\b Request to Delete File } ")
                             : StrFormat("{\\f1\\cb5\\cf5\\b Request to Delete %d Files } ", static_cast<int>(n));
-  body += StrFormat("\\par\\par Mobile Friendly Name: {\\b %s} ", RtfEscape(engine.currentDeviceName).c_str());
-  body += StrFormat("\\par\\par Mobile Device Id: {\\b %s} ", RtfEscape(engine.currentDeviceId).c_str());
+  body += StrFormat("\\par\\par Mobile Friendly Name: {\\b %s} ", RtfEscape(engine.CurrentDeviceName()).c_str());
+  body += StrFormat("\\par\\par Mobile Device Id: {\\b %s} ", RtfEscape(engine.CurrentDeviceId()).c_str());
   for (int index : indices) {
     const RenameListRow* row = list.Row(index);
     if (!row) continue;
@@ -243,7 +245,7 @@ bool DeleteSelectedDeviceObjects(RenameListModel& list, PortableDeviceBackend& b
     RenameListRow* row = list.Row(*it);
     if (!row) break;
     CWPD wpd(backend);
-    if (wpd.DeleteDeviceObject(list.Engine().currentDeviceId, row->data)) list.DeleteRow(*it);
+    if (wpd.DeleteDeviceObject(list.Engine().CurrentDeviceId(), row->data)) list.DeleteRow(*it);
   }
   return true;
 }
@@ -252,9 +254,9 @@ bool PrepareDevicePreview(RenameListModel& list, PortableDeviceBackend& backend,
                           const std::string& localPath, std::string& displayPath) {
   RenameListRow* row = list.Row(index);
   if (!row) return false;
-  displayPath = list.Engine().sourcePath + "/" + row->data.FileName;
+  displayPath = list.Engine().SourcePath() + "/" + row->data.FileName;
   CWPD wpd(backend);
-  return wpd.CopyObjectToFile(list.Engine().currentDeviceId, row->data, localPath);
+  return wpd.CopyObjectToFile(list.Engine().CurrentDeviceId(), row->data, localPath);
 }
 
 std::string DeviceFileDataText(const CRenameFileData& row) {
@@ -296,10 +298,10 @@ bool SelectDeviceFolder(CLorvexandrinEngine& engine, PortableDeviceBackend& back
     return false;
   }
   CWPD wpd(backend);
-  engine.deviceCount = wpd.GetPortableDevices(engine);
+  wpd.GetPortableDevices(engine);
   int found = -1;
-  for (int i = 0; i < engine.deviceCount && found < 0; ++i)
-    if (engine.deviceNames[static_cast<size_t>(i)] == pieces[0]) found = i;
+  for (int i = 0; i < engine.DeviceCount() && found < 0; ++i)
+    if (engine.DeviceNames()[static_cast<size_t>(i)] == pieces[0]) found = i;
   if (found < 0) {
     message = StrFormat("Portable Device '%s' Not Found !!!", pieces[0].c_str());
     return false;
@@ -309,15 +311,11 @@ bool SelectDeviceFolder(CLorvexandrinEngine& engine, PortableDeviceBackend& back
     message = StrFormat("Portable Device Path Too Deep (More Than %d Levels) !!!", CLorvexandrinEngine::kMaxDevicePath);
     return false;
   }
-  engine.currentDeviceName = pieces[0];
-  engine.currentDeviceId = engine.deviceIds[static_cast<size_t>(found)];
-  engine.devicePath = BuildDevicePath(folders);
-  engine.devicePathCount = static_cast<int>(engine.devicePath.size());
-  engine.sourceKind = SourceKind::Device;
+  engine.UseDeviceSource(pieces[0], engine.DeviceIds()[static_cast<size_t>(found)]);
   std::string display = pieces[0];
   for (const std::string& folder : folders) display += "/" + folder;
-  engine.sourcePath = display;
-  engine.renamePath = display;
+  engine.SetDeviceFolder(pieces[0], BuildDevicePath(folders), display);
+  engine.SetRenamePath(display);
   return true;
 }
 

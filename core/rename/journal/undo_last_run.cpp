@@ -66,7 +66,7 @@ std::string BuildUndoRequest(const JournalRun& run) {
 
 bool UndoLastRename(RenameListModel& list) {
   JournalRun run;
-  if (!FindLastUndoableRun(list.Engine().sourcePath, run)) return false;
+  if (!FindLastUndoableRun(list.Engine().SourcePath(), run)) return false;
   Prompts& prompts = list.GetPrompts();
   RichTextRequest request;
   request.title = "Quorin Lorvexandrin Undo Rename Request";

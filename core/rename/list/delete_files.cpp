@@ -110,11 +110,11 @@ bool DeleteSelectedFiles(RenameListModel& list, bool permanent, int* notDeleted)
   request.title = "Quorin Lorvexandrin File Delete Request";
   request.buttons = kButtonsOkCancel;
   const bool toTrash = !permanent && list.Engine().Settings().GetNumber(setting::kDeleteToTrash) != 0;
-  request.body = BuildDeleteRequest(names, list.Engine().sourcePath, toTrash);
+  request.body = BuildDeleteRequest(names, list.Engine().SourcePath(), toTrash);
   if (list.GetPrompts().RichTextMessage(request) != kIdOk) return false;
 
   RunJournal journal;
-  const std::string& sourcePath = list.Engine().sourcePath;
+  const std::string& sourcePath = list.Engine().SourcePath();
   if (int error = journal.Open(
           {{}, static_cast<long long>(NowSeconds()), kJournalDeletion, sourcePath, {}, {}, ProgramVersionText(), {}});
       error != 0) {

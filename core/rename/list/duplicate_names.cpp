@@ -48,6 +48,13 @@ bool SetDuplicateSuffix(std::string& suffixMask, const std::string& mask, Prompt
   return true;
 }
 
+bool SetDuplicateSuffix(CLorvexandrinEngine& engine, const std::string& mask, Prompts* prompts) {
+  std::string suffixMask = engine.SuffixMask();
+  if (!SetDuplicateSuffix(suffixMask, mask, prompts)) return false;
+  engine.SetSuffixMask(suffixMask);
+  return true;
+}
+
 void MarkDuplicates(std::vector<RenameListRow>& rows, const std::string& suffixMaskIn, bool suffixIncludesRoot,
                     const std::function<bool(const std::string&)>& nameTaken) {
   for (auto& row : rows) row.comments.clear();

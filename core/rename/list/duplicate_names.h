@@ -11,6 +11,7 @@
 
 namespace lx {
 
+class CLorvexandrinEngine;
 class Prompts;
 
 // The suffix for number n with one of the 15 masks ("-%03d", 7 -> "-007");
@@ -20,6 +21,8 @@ std::string FormatDuplicateSuffix(const std::string& mask, int n);
 // Makes mask the duplicate suffix when it is one of the 15; otherwise shows
 // "Invalid Suffix Mask !!! Please Contact Quorin ..." and keeps the current one.
 bool SetDuplicateSuffix(std::string& suffixMask, const std::string& mask, Prompts* prompts);
+// The same for the engine's duplicate suffix.
+bool SetDuplicateSuffix(CLorvexandrinEngine& engine, const std::string& mask, Prompts* prompts);
 
 // Marks rows whose new names are equal (byte for byte) in the same folder
 // (rows of different sub-folders never collide), logs one line per group and

@@ -89,7 +89,7 @@ RenameListModel::RenameListModel(CLorvexandrinEngine& engine, Prompts& prompts, 
 void RenameListModel::LoadViewSettings() {
   SettingsStore& settings = engine_.Settings();
   std::string suffix = settings.GetText(setting::kDuplicateSuffix);
-  SetDuplicateSuffix(engine_.suffixMask, suffix, prompts_);
+  SetDuplicateSuffix(engine_.SuffixMask(), suffix, prompts_);
   suffixIncludesRoot_ = settings.GetNumber(setting::kDuplicateFiles) != 0;
   filePathDisplayType_ = static_cast<int>(settings.GetNumber(setting::kFilePathDisplayType));
   thumbnailDisplayType_ = static_cast<int>(settings.GetNumber(setting::kThumbNailDisplayType));
@@ -223,8 +223,8 @@ void RenameListModel::NumberGroupsOnce(int runStart, const std::string& sourcePa
 }
 
 void RenameListModel::MarkDuplicateNames(const std::string& sourcePath, const std::string& renamePath) {
-  if (engine_.sourceKind == SourceKind::None) return;
-  const int renameType = engine_.renameType;
+  if (engine_.CurrentSourceKind() == SourceKind::None) return;
+  const int renameType = engine_.CurrentRenameType();
   const bool inPlace = renameType == SimpleRename || renameType == BackupRename;
   const std::string folder = WithTrailingSlash(inPlace ? sourcePath : renamePath);
   std::unordered_set<std::string> listed;
@@ -236,11 +236,11 @@ void RenameListModel::MarkDuplicateNames(const std::string& sourcePath, const st
   auto nameTaken = [&](const std::string& inFolder) {
     return !listed.count(inFolder) && PathExists(folder + inFolder);
   };
-  const bool groups = engine_.sourceKind == SourceKind::Folder;
+  const bool groups = engine_.CurrentSourceKind() == SourceKind::Folder;
   if (groups)
     GroupCompanions(rows_, static_cast<int>(engine_.Settings().GetNumber(setting::kCompanionFiles)),
                     engine_.Settings().GetText(setting::kCompanionExtensions));
-  MarkDuplicates(rows_, engine_.suffixMask, suffixIncludesRoot_, nameTaken);
+  MarkDuplicates(rows_, engine_.SuffixMask(), suffixIncludesRoot_, nameTaken);
   CheckTargetCollisions(rows_, renameType, sourcePath, renamePath);
   if (groups) CheckCompanionGroups(rows_, renameType, renamePath);
 }
@@ -279,7 +279,7 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
   // rename again.
   std::string renameSub;
   const std::string renameFolder = renamePath.empty() ? std::string() : WithTrailingSlash(renamePath);
-  if (engine_.renameType != SimpleRename && renameFolder.size() > root.size() &&
+  if (engine_.CurrentRenameType() != SimpleRename && renameFolder.size() > root.size() &&
       renameFolder.compare(0, root.size(), root) == 0) {
     renameSub = renameFolder.substr(root.size());
     if (std::find(listing.folders.begin(), listing.folders.end(), renameSub) != listing.folders.end())
@@ -355,8 +355,8 @@ int RenameListModel::ApplyRenamingMask(const std::string& sourcePath, const std:
 }
 
 bool RenameListModel::ListRun() {
-  const std::string sourcePath = engine_.sourcePath;
-  const std::string renamePath = engine_.renamePath;
+  const std::string sourcePath = engine_.SourcePath();
+  const std::string renamePath = engine_.RenamePath();
   if (sourcePath.empty() || renamePath.empty()) return false;
   if (ZipSourceCheck(sourcePath)) return false;
   if (stopWatch) stopWatch();
@@ -386,15 +386,15 @@ bool RenameListModel::RefreshList(int mode) {
   runMode_ = mode;
   SettingsStore& settings = engine_.Settings();
   settings.SetText(setting::kRenamingMask, currentMask);
-  settings.SetText(setting::kSourcePath, engine_.sourcePath);
-  settings.SetText(setting::kRenamePath, engine_.renamePath);
+  settings.SetText(setting::kSourcePath, engine_.SourcePath());
+  settings.SetText(setting::kRenamePath, engine_.RenamePath());
   runCounter_ = static_cast<int>(GetPictureCounter(settings));
   if (!mask_.ParseMask(currentMask, maskMessage_, ReportBox, prompts_)) return false;
   maskMessage_.clear();
-  if (engine_.sourceKind != SourceKind::Folder && engine_.sourceKind != SourceKind::Device) return false;
+  if (engine_.CurrentSourceKind() != SourceKind::Folder && engine_.CurrentSourceKind() != SourceKind::Device) return false;
 
   bool result;
-  if (engine_.sourceKind == SourceKind::Folder)
+  if (engine_.CurrentSourceKind() == SourceKind::Folder)
     result = mode == RunList ? ListRun() : RenameRun(*this, mode);
   else
     result = DeviceListRun(*this, mode);

@@ -55,8 +55,9 @@ struct ListColors {
 
 class RenameListModel {
  public:
-  // The mask defaults to the program's ActiveMask.
-  RenameListModel(CLorvexandrinEngine& engine, Prompts& prompts, KeywordSource& keywords, CMaskData& mask = ActiveMask);
+  // The list parses and applies the engine's active mask, or the mask given.
+  RenameListModel(CLorvexandrinEngine& engine, Prompts& prompts, KeywordSource& keywords);
+  RenameListModel(CLorvexandrinEngine& engine, Prompts& prompts, KeywordSource& keywords, CMaskData& mask);
   RenameListModel(const RenameListModel&) = delete;
   RenameListModel& operator=(const RenameListModel&) = delete;
 

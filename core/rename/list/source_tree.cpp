@@ -1,6 +1,7 @@
 #include "rename/list/source_tree.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/rich_text.h"
 #include "engine/engine.h"
@@ -12,11 +13,11 @@ namespace lx {
 
 int GetSourceKind(const CLorvexandrinEngine& engine, const ItemTexts& texts, int* deviceIndex) {
   if (deviceIndex) *deviceIndex = -1;
-  const int count = std::min<int>(engine.deviceCount, static_cast<int>(engine.deviceNames.size()));
+  const int count = engine.DeviceCount();
   // The root item is never a device, so the walk stops before it.
   for (size_t level = 0; level + 1 < texts.size(); ++level) {
     for (int i = 0; i < count; ++i) {
-      if (texts[level] == engine.deviceNames[i]) {
+      if (texts[level] == engine.DeviceNames()[i]) {
         if (deviceIndex) *deviceIndex = i;
         return 2;
       }
@@ -26,21 +27,20 @@ int GetSourceKind(const CLorvexandrinEngine& engine, const ItemTexts& texts, int
 }
 
 bool BuildDevicePath(CLorvexandrinEngine& engine, const ItemTexts& texts, int levelsAboveDevice) {
-  engine.devicePathCount = 0;
   std::vector<std::string> path(texts.begin(),
                                 texts.begin() + std::min<size_t>(texts.size(), CLorvexandrinEngine::kMaxDevicePath));
   const int n = static_cast<int>(path.size());
   const int device = n - 1 - levelsAboveDevice;
-  if (levelsAboveDevice < 0 || device < 0) return false;
-  engine.currentDeviceName = path[device];
-  std::string source = engine.currentDeviceName;
+  if (levelsAboveDevice < 0 || device < 0) {
+    engine.ClearDevicePath();
+    return false;
+  }
+  const std::string name = path[device];
+  std::string source = name;
   for (int i = device - 1; i >= 0; --i) source += "/" + path[i];
-  engine.sourcePath = source;
   path.resize(device + 1);
   path[device] = "DEVICE";
-  engine.devicePath = path;
-  engine.browsePath = path;
-  engine.devicePathCount = device + 1;
+  engine.SetDeviceFolder(name, std::move(path), source);
   return true;
 }
 
@@ -50,11 +50,8 @@ std::string GetItemDisplayPath(const CLorvexandrinEngine& engine, const ItemText
   if (kind == 2) {
     if (texts.empty()) return path;
     path = "/" + texts[0];
-    const int count = std::min<int>(engine.deviceCount, static_cast<int>(engine.deviceNames.size()));
-    auto isDevice = [&](const std::string& text) {
-      return std::find(engine.deviceNames.begin(), engine.deviceNames.begin() + count, text) !=
-             engine.deviceNames.begin() + count;
-    };
+    const std::vector<std::string>& names = engine.DeviceNames();
+    auto isDevice = [&](const std::string& text) { return std::find(names.begin(), names.end(), text) != names.end(); };
     if (isDevice(texts[0])) return path;
     for (size_t i = 1; i + 1 < texts.size(); ++i) {
       path = "/" + texts[i] + path;
@@ -67,9 +64,8 @@ std::string GetItemDisplayPath(const CLorvexandrinEngine& engine, const ItemText
 }
 
 void SelectFolderSource(CLorvexandrinEngine& engine, const std::string& folderPath) {
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = WithTrailingSlash(folderPath);
-  SetDefaultRenamePath(engine, engine.sourcePath);
+  engine.UseFolderSource(folderPath);
+  SetDefaultRenamePath(engine, engine.SourcePath());
 }
 
 bool SelectTypedFolderSource(CLorvexandrinEngine& engine, const std::string& typed) {
@@ -80,15 +76,14 @@ bool SelectTypedFolderSource(CLorvexandrinEngine& engine, const std::string& typ
 }
 
 bool SelectDeviceSource(CLorvexandrinEngine& engine, const ItemTexts& texts, int levelsAboveDevice) {
-  engine.sourceKind = SourceKind::Device;
   int index = -1;
   GetSourceKind(engine, texts, &index);
-  if (index >= 0) {
-    engine.currentDeviceName = engine.deviceNames[index];
-    engine.currentDeviceId = index < static_cast<int>(engine.deviceIds.size()) ? engine.deviceIds[index] : "";
-  }
+  if (index >= 0)
+    engine.UseDeviceSource(engine.DeviceNames()[index], engine.DeviceIds()[index]);
+  else
+    engine.UseDeviceSource(engine.CurrentDeviceName(), engine.CurrentDeviceId());
   if (!BuildDevicePath(engine, texts, levelsAboveDevice)) return false;
-  SetDefaultRenamePath(engine, engine.sourcePath);
+  SetDefaultRenamePath(engine, engine.SourcePath());
   return true;
 }
 
@@ -101,10 +96,9 @@ std::string BuildItemDataBody(const CLorvexandrinEngine& engine, const ItemTexts
   body += StrFormat("\\par\\par Drive Type: {\\b %s} ", kind == 2 ? "Portable Drive" : "Standard Windows Drive");
   body += StrFormat("\\par\\par Drive Path: {\\b %s} ",
                     RtfEscape(GetItemDisplayPath(engine, texts, kind, folderPath)).c_str());
-  body += StrFormat("\\par\\par Portable Drive Count: {\\b %d} ", engine.deviceCount);
-  const int count = std::min<int>(engine.deviceCount, static_cast<int>(engine.deviceNames.size()));
-  for (int i = 0; i < count; ++i)
-    body += StrFormat("\\par \\t Portable Drive Name: {\\b %s} ", RtfEscape(engine.deviceNames[i]).c_str());
+  body += StrFormat("\\par\\par Portable Drive Count: {\\b %d} ", engine.DeviceCount());
+  for (const std::string& device : engine.DeviceNames())
+    body += StrFormat("\\par \\t Portable Drive Name: {\\b %s} ", RtfEscape(device).c_str());
   body += "\\par \\par {\\f1 \\b   } \\par}";
   return body;
 }

@@ -37,10 +37,10 @@ RenameSettingsChoice CurrentRenameSettings(const CLorvexandrinEngine& engine, co
   const SelectionFilter filter = engine.Filter();
   choice.filterText = filter.Text();
   choice.caseSensitive = filter.CaseSensitive();
-  choice.renameType = engine.renameType;
-  choice.suffixMask = engine.suffixMask;
+  choice.renameType = engine.CurrentRenameType();
+  choice.suffixMask = engine.SuffixMask();
   choice.suffixIncludesRoot = list.SuffixIncludesRoot();
-  choice.showRenameOutline = engine.showRenameOutline;
+  choice.showRenameOutline = engine.ShowRenameOutline();
   choice.thumbnailMode = thumbnailMode;
   choice.filePathDisplayType = list.FilePathDisplayType();
   choice.autoRotate = autoRotate;
@@ -52,15 +52,15 @@ void ApplyRenameSettings(CLorvexandrinEngine& engine, RenameListModel& list, con
   SettingsStore& settings = engine.Settings();
   engine.SetSelectionCaseSensitive(choice.caseSensitive);
   if (choice.renameType >= SimpleRename && choice.renameType <= TargetRenameDelete) {
-    engine.renameType = choice.renameType;
+    engine.SetRenameType(choice.renameType);
     settings.SetNumber(setting::kRenameType, static_cast<std::uint32_t>(choice.renameType));
   }
   engine.SetSelectionFilter(choice.filterText);
-  if (SetDuplicateSuffix(engine.suffixMask, choice.suffixMask, prompts))
-    settings.SetText(setting::kDuplicateSuffix, engine.suffixMask);
+  if (SetDuplicateSuffix(engine, choice.suffixMask, prompts))
+    settings.SetText(setting::kDuplicateSuffix, engine.SuffixMask());
   list.SetSuffixIncludesRoot(choice.suffixIncludesRoot);
   settings.SetNumber(setting::kDuplicateFiles, choice.suffixIncludesRoot ? 1 : 0);
-  engine.showRenameOutline = choice.showRenameOutline;
+  engine.SetShowRenameOutline(choice.showRenameOutline);
   settings.SetNumber(setting::kShowRenameOutline, choice.showRenameOutline ? 1 : 0);
   list.SetFilePathDisplayType(std::clamp(choice.filePathDisplayType, 0, 1));
   settings.SetNumber(setting::kFilePathDisplayType, static_cast<std::uint32_t>(list.FilePathDisplayType()));
@@ -76,9 +76,9 @@ void ApplySelectionFilter(CLorvexandrinEngine& engine, RenameListModel& list, co
 
 bool ApplyDuplicateHandling(CLorvexandrinEngine& engine, RenameListModel& list, const std::string& mask,
                             bool suffixIncludesRoot, Prompts* prompts) {
-  if (!SetDuplicateSuffix(engine.suffixMask, mask, prompts)) return false;
+  if (!SetDuplicateSuffix(engine, mask, prompts)) return false;
   SettingsStore& settings = engine.Settings();
-  settings.SetText(setting::kDuplicateSuffix, engine.suffixMask);
+  settings.SetText(setting::kDuplicateSuffix, engine.SuffixMask());
   list.SetSuffixIncludesRoot(suffixIncludesRoot);
   settings.SetNumber(setting::kDuplicateFiles, suffixIncludesRoot ? 1 : 0);
   return true;

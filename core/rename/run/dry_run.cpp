@@ -33,14 +33,14 @@ const char* DryRunActionText(int renameType) {
 bool DryRenameRun(RenameListModel& list, int mode, std::vector<DryRunRow>& rows) {
   rows.clear();
   CLorvexandrinEngine& engine = list.Engine();
-  if (engine.sourceKind != SourceKind::Folder) return false;
-  const std::string sourcePath = engine.sourcePath;
-  const std::string renamePath = engine.renamePath.empty() ? std::string() : WithTrailingSlash(engine.renamePath);
+  if (engine.CurrentSourceKind() != SourceKind::Folder) return false;
+  const std::string sourcePath = engine.SourcePath();
+  const std::string renamePath = engine.RenamePath().empty() ? std::string() : WithTrailingSlash(engine.RenamePath());
   if (sourcePath.empty() || renamePath.empty()) return false;
   if (list.ZipSourceCheck(sourcePath)) return false;
 
   // The checks the run makes before its first file, without their effects.
-  const int renameType = engine.renameType;
+  const int renameType = engine.CurrentRenameType();
   if (renameType != SimpleRename) {
     if (renameType == TargetRenameDelete && SameFolder(sourcePath, renamePath)) {
       list.GetPrompts().ShowWarning(kTargetDeleteIntoSourceText, kAppTitle);

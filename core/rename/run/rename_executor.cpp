@@ -80,7 +80,7 @@ int RenameExecutor::RenameListedFile(RenameListRow& row, const std::string& sour
     startName = current;
   }
   const int renamedBefore = renamedCount_;
-  switch (engine_.renameType) {
+  switch (engine_.CurrentRenameType()) {
     case SimpleRename:
       SimpleRenameRow(row, sourcePath, current);
       break;
@@ -147,10 +147,10 @@ bool RenameExecutor::SaveCounterOf(RenameListRow& row) {
   const int value = row.data.CounterValue;
   if (value == -1) return true;
   highestCounterUsed_ = std::max(highestCounterUsed_, value);
-  if (value <= engine_.pictureCounter) return true;
+  if (value <= engine_.PictureCounter()) return true;
   const int status = engine_.Settings().SetNumber(setting::kPictureCounter, static_cast<std::uint32_t>(value));
   if (status == kRegSuccess) {
-    engine_.pictureCounter = value;
+    engine_.SetPictureCounter(value);
     return true;
   }
   LogFormat("Unable to Store the Picture Counter %d in %s ... Renaming Stopped Before File '%s' !!!", value,

@@ -64,26 +64,26 @@ std::string RenameTypeOutlineText(int type) {
 
 void SetDefaultRenamePath(CLorvexandrinEngine& engine, const std::string& sourcePath) {
   std::string source = WithTrailingSlash(sourcePath);
-  switch (engine.renameType) {
+  switch (engine.CurrentRenameType()) {
     case BackupRename:
-      engine.renamePath = source + "Backup/";
+      engine.SetRenamePath(source + "Backup/");
       break;
     case TargetRename:
-      engine.renamePath = source + "Rename/";
+      engine.SetRenamePath(source + "Rename/");
       break;
     case TargetRenameDelete:
-      engine.renamePath = source + "Target/";
+      engine.SetRenamePath(source + "Target/");
       break;
     default:
-      engine.renamePath = source;
+      engine.SetRenamePath(source);
       break;
   }
 }
 
 bool TakeRenamePath(CLorvexandrinEngine& engine, int type, const std::string& renamePath) {
   if (!TextsOf(type)) return false;
-  engine.renameType = type;
-  engine.renamePath = renamePath;
+  engine.SetRenameType(type);
+  engine.SetRenamePath(renamePath);
   return true;
 }
 

@@ -45,7 +45,7 @@ constexpr int kRunLockWaitMs = 2000;
 // did not reach.
 int RunRows(RenameListModel& list, RenameExecutor& executor, const std::vector<int>& indices,
              const std::string& sourcePath, const std::string& renamePath) {
-  const int renameType = list.Engine().renameType;
+  const int renameType = list.Engine().CurrentRenameType();
   std::vector<RenameListRow*> rows = GroupRunRows(list.Rows(), indices);
   std::vector<PlanStep> steps;
   if (renameType == SimpleRename || renameType == BackupRename) {
@@ -163,15 +163,15 @@ const RenameRunResult& LastRenameRun() { return lastRun; }
 bool RenameRun(RenameListModel& list, int mode) {
   CLorvexandrinEngine& engine = list.Engine();
   Prompts& prompts = list.GetPrompts();
-  const std::string sourcePath = engine.sourcePath;
+  const std::string sourcePath = engine.SourcePath();
   // Every path below is the folder plus a name: make sure the folder ends with "/".
-  const std::string renamePath = engine.renamePath.empty() ? std::string() : WithTrailingSlash(engine.renamePath);
+  const std::string renamePath = engine.RenamePath().empty() ? std::string() : WithTrailingSlash(engine.RenamePath());
   lastRun = {};
   if (sourcePath.empty() || renamePath.empty()) return false;
   if (list.ZipSourceCheck(sourcePath)) return false;
   if (!ListedFilesStillThere(list, mode, sourcePath, prompts)) return false;
 
-  const int renameType = engine.renameType;
+  const int renameType = engine.CurrentRenameType();
   if (RenameTypeCommandText(renameType)[0] == '\0') {
     // Not one of the four types: no row would do anything, and that is no success.
     prompts.ShowWarning(RenameTypeOutlineText(renameType), kAppTitle);

@@ -56,7 +56,7 @@ RunCounterTake NameRowsAndTakeCounter(RenameListModel& list, int mode, const std
     const int status = settings.CompareAndSetNumber(setting::kPictureCounter.name, expected,
                                                     static_cast<std::uint32_t>(take.taken));
     if (status == kRegSuccess) {
-      list.Engine().pictureCounter = take.taken;
+      list.Engine().SetPictureCounter(take.taken);
       take.ok = true;
       return take;
     }
@@ -80,7 +80,7 @@ void ReturnUnusedCounter(RenameListModel& list, const RunCounterTake& take, int 
   std::uint32_t expected = static_cast<std::uint32_t>(take.taken);
   if (list.Engine().Settings().CompareAndSetNumber(setting::kPictureCounter.name, expected,
                                                    static_cast<std::uint32_t>(keep)) == kRegSuccess)
-    list.Engine().pictureCounter = keep;
+    list.Engine().SetPictureCounter(keep);
 }
 
 }  // namespace lx

@@ -94,8 +94,8 @@ FolderWatch::~FolderWatch() { StopFolderWatch(); }
 
 bool FolderWatch::StartFolderWatch(const CLorvexandrinEngine& engine, Prompts& prompts, ChangeCallback onChange) {
   // A device folder has no file-system folder to watch.
-  if (engine.sourceKind == SourceKind::Device) return false;
-  return StartFolderWatch(engine.sourcePath, engine.Filter(), prompts, std::move(onChange), engine.ListingDepth());
+  if (engine.CurrentSourceKind() == SourceKind::Device) return false;
+  return StartFolderWatch(engine.SourcePath(), engine.Filter(), prompts, std::move(onChange), engine.ListingDepth());
 }
 
 bool FolderWatch::StartFolderWatch(const std::string& folder, const SelectionFilter& filter, Prompts& prompts,

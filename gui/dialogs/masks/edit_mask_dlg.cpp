@@ -143,7 +143,7 @@ void CEditMaskDlg::MaskChanged() {
     mask_->setCursorPosition(static_cast<int>(firstBad));
   }
   std::string message;
-  const bool parsed = ActiveMask.ParseMask(text, message, ReportQuiet);
+  const bool parsed = parsed_.ParseMask(text, message, ReportQuiet);
   view_->setEnabled(parsed);
   if (parsed) {
     ShowSample();
@@ -160,8 +160,8 @@ void CEditMaskDlg::ShowSample() {
   DatabaseKeywordSource keywords(sqlite_);
   int counter = static_cast<int>(GetPictureCounter(settings_));
   std::string currentName, newName;
-  ActiveMask.EvaluatePath(kSampleFile, true, currentName, newName, counter, false, sampleTime_, sampleTime_, prompts_,
-                          keywords);
+  parsed_.EvaluatePath(kSampleFile, true, currentName, newName, counter, false, sampleTime_, sampleTime_, prompts_,
+                       keywords);
   applied_->setText(QString::fromStdString(newName));
   const size_t dot = newName.rfind('.');
   const std::string title = dot == std::string::npos ? newName : newName.substr(0, dot);
@@ -230,7 +230,7 @@ void CEditMaskDlg::GetDuplicateSuffix() {
 }
 
 void CEditMaskDlg::ViewMaskSpecifications() {
-  CViewMaskSpecDlg viewer(Mask(), ActiveMask, this);
+  CViewMaskSpecDlg viewer(Mask(), parsed_, this);
   ExecModal(viewer);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/lorvexandrin_base_dlg.h"
+#include "masks/mask_data.h"
 #include "platform/times.h"
 
 class QLabel;
@@ -69,6 +70,9 @@ class CEditMaskDlg : public CLorvexandrinBaseDlg {
   std::string suffixMask_;
   bool suffixIncludesRoot_;
   TimeT sampleTime_;
+  // The mask as typed, parsed for the sample and the viewer; the rename list
+  // parses its own when it next applies a mask.
+  CMaskData parsed_;
   // The selection of the mask box when an element was asked for.
   int selectionStart_ = -1;
   int selectionLength_ = 0;

@@ -147,7 +147,7 @@ class MessageBoxTest : public QObject {
       });
       QCOMPARE(box.Run(), kIdOk);
       QCOMPARE(settings.GetNumber("ShowRenameOutline"), doNotShow ? 0u : 1u);
-      QCOMPARE(engine.showRenameOutline, !doNotShow);
+      QCOMPARE(engine.ShowRenameOutline(), !doNotShow);
     }
   }
 

@@ -417,7 +417,7 @@ class SingleFileViewTest : public QObject {
     QVERIFY(w.details->CurrentFile().rfind(tmp, 0) == 0);
     QCOMPARE(w.details->FileNameField()->text(), QStringLiteral("IMG_0001.JPG"));
     QVERIFY(std::filesystem::exists(w.details->CurrentFile()));
-    QCOMPARE(w.details->FilePathField()->text().toStdString(), w.app->Engine().sourcePath);
+    QCOMPARE(w.details->FilePathField()->text().toStdString(), w.app->Engine().SourcePath());
     QCOMPARE(w.details->Grid()->Model()->Grid()[1].rows.size(), size_t(2));  // Make and Model
     // The copy goes with the program.
     const std::string copy = w.details->CurrentFile();

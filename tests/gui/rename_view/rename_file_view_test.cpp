@@ -83,9 +83,8 @@ class RenameViewTest : public QObject {
       QVERIFY2(!Enabled(*f.view, id), qPrintable(f.view->Command(id)->text()));
     // An empty folder: still nothing to apply or rename.
     lx::test::TempDir empty;
-    f.engine.sourceKind = SourceKind::Folder;
-    f.engine.sourcePath = empty.Slash();
-    f.engine.renamePath = empty.Slash();
+    f.engine.UseFolderSource(empty.Slash());
+    f.engine.SetRenamePath(empty.Slash());
     f.view->RefreshList(RunList);
     QVERIFY(f.log.Contains("0 File Found in"));
     QVERIFY(!Enabled(*f.view, RenameCommand::ApplyMask));
@@ -282,8 +281,8 @@ class RenameViewTest : public QObject {
       return dialog.OkEnabled() ? QDialog::Accepted : QDialog::Rejected;
     });
     f.view->RunCommand(RenameCommand::RenameAndDelete);
-    QCOMPARE(f.engine.renameType, int(TargetRenameDelete));
-    QCOMPARE(f.engine.renamePath, f.photos.Slash() + "Target/");
+    QCOMPARE(f.engine.CurrentRenameType(), int(TargetRenameDelete));
+    QCOMPARE(f.engine.RenamePath(), f.photos.Slash() + "Target/");
     QTRY_VERIFY(f.view->Command(RenameCommand::RenameAndDelete)->isChecked());
     f.prompts.richTextAnswers.assign(10, kIdOk);
     f.view->RunCommand(RenameCommand::RenameAll);
@@ -307,8 +306,8 @@ class RenameViewTest : public QObject {
       });
       f.view->RunCommand(RenameCommand::BrowseRenamePath);
     }
-    QCOMPARE(f.engine.renameType, int(BackupRename));
-    QCOMPARE(f.engine.renamePath, f.photos.Slash() + "Backup/");
+    QCOMPARE(f.engine.CurrentRenameType(), int(BackupRename));
+    QCOMPARE(f.engine.RenamePath(), f.photos.Slash() + "Backup/");
     QCOMPARE(f.settings.GetNumber(setting::kRenameType), std::uint32_t(SimpleRename));
     QCOMPARE(f.view->RenamePathField()->text(), QString::fromStdString(f.photos.Slash() + "Backup/"));
     QTRY_VERIFY(f.view->Command(RenameCommand::BackupRename)->isChecked());
@@ -319,7 +318,7 @@ class RenameViewTest : public QObject {
       return shown.result();
     });
     f.view->RunCommand(RenameCommand::BrowseRenamePath);
-    QCOMPARE(f.engine.renameType, int(BackupRename));
+    QCOMPARE(f.engine.CurrentRenameType(), int(BackupRename));
     QCOMPARE(f.settings.GetNumber(setting::kRenameType), std::uint32_t(SimpleRename));
   }
 
@@ -352,7 +351,7 @@ class RenameViewTest : public QObject {
     menu = f.view->BuildContextMenu();
     QCOMPARE(menu->actions().last()->text(), QString("Delete Selected Files"));
     // A portable device as source: no rename types, and the device data in the menu.
-    f.engine.sourceKind = SourceKind::Device;
+    f.engine.CurrentSourceKind() = SourceKind::Device;
     f.view->UpdateCommandStates();
     for (RenameCommand id : {RenameCommand::SimpleRename, RenameCommand::BackupRename, RenameCommand::TargetRename,
                              RenameCommand::RenameAndDelete, RenameCommand::BrowseRenamePath})

@@ -86,8 +86,8 @@ class UndoAndDeleteTest : public QObject {
     QCOMPARE(f.view->Model().ColumnText(2, 0), std::string("mine.jpg"));
 
     // Another folder has no run of its own to take back.
-    f.engine.sourcePath = f.outside.Slash();
-    f.engine.renamePath = f.outside.Slash();
+    f.engine.UseFolderSource(f.outside.Slash());
+    f.engine.SetRenamePath(f.outside.Slash());
     f.view->RequestReread();
     f.view->RefreshList(RunList);
     QVERIFY(!f.UndoEnabled());

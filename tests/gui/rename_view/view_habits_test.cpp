@@ -68,8 +68,8 @@ class ViewHabitsTest : public QObject {
     HabitsFixture<RenameViewWorld> f;
     f.StartListed();
     fs::create_directory(f.photos.File("Backup"));
-    f.engine.renameType = BackupRename;
-    f.engine.renamePath = f.photos.Slash() + "Backup/";
+    f.engine.SetRenameType(BackupRename);
+    f.engine.SetRenamePath(f.photos.Slash() + "Backup/");
     QVERIFY(f.view->RefreshList(RunRenameAll));
     QVERIFY(fs::exists(f.photos.File("2021-06-01 10-00-00.jpg")));
     auto* table = f.view->List()->TableModel();
@@ -114,14 +114,14 @@ class ViewHabitsTest : public QObject {
     source->clear();
     QTest::keyClicks(source, QString::fromStdString(f.outside.Path()));
     QTest::keyClick(source, Qt::Key_Return);
-    QCOMPARE(f.engine.sourcePath, f.outside.Slash());
+    QCOMPARE(f.engine.SourcePath(), f.outside.Slash());
     QCOMPARE(f.view->Model().RowCount(), 1);
     QCOMPARE(NewName(*f.view, 0), QString("2022-01-02 03-04-05.jpg"));
     QCOMPARE(f.view->focusWidget(), static_cast<QWidget*>(source));
     // No such folder: said so, and the listed source stays.
     source->setText("/no/such/folder");
     QTest::keyClick(source, Qt::Key_Return);
-    QCOMPARE(f.engine.sourcePath, f.outside.Slash());
+    QCOMPARE(f.engine.SourcePath(), f.outside.Slash());
     QCOMPARE(source->text(), QString::fromStdString(f.outside.Slash()));
     QVERIFY(!f.prompts.messages.empty());
     QCOMPARE(QString::fromStdString(f.prompts.messages.back()),
@@ -133,8 +133,8 @@ class ViewHabitsTest : public QObject {
   void BackupFolderRequestNamesTheBrowseCommand() {
     HabitsFixture<RenameViewDialogWorld> f;
     f.StartListed();
-    f.engine.renameType = BackupRename;
-    f.engine.renamePath = f.photos.Slash() + "Backup/";
+    f.engine.SetRenameType(BackupRename);
+    f.engine.SetRenamePath(f.photos.Slash() + "Backup/");
     QString body;
     WhenModalShown([&body](QWidget* modal) {
       auto* box = qobject_cast<CRichTextMsgDlg*>(modal);

@@ -117,15 +117,15 @@ class DeviceNotifyTest : public QObject {
     QVERIFY(source.Fire(DeviceEventKind::Arrival, "/dev/bus/usb/001/005"));
     QVERIFY(source.Fire(DeviceEventKind::RemoveComplete, "/dev/bus/usb/001/004"));
     QTRY_COMPARE_WITH_TIMEOUT(f.DeviceNodes(), QStringList{"Phone B"}, 3000);
-    QCOMPARE(f.engine.deviceCount, 1);
-    QCOMPARE(f.engine.deviceNames.at(0), std::string("Phone B"));
+    QCOMPARE(f.engine.DeviceCount(), 1);
+    QCOMPARE(f.engine.DeviceNames().at(0), std::string("Phone B"));
     QVERIFY(f.log.Contains("Detection of Device Connection - Device Name: /dev/bus/usb/001/005"));
     QVERIFY(f.log.Contains("Detection of Device Disconnection - Device Name: /dev/bus/usb/001/004"));
 
     // The last device goes: no device node is left.
     f.devices.devices.clear();
     QVERIFY(source.Fire(DeviceEventKind::RemoveComplete, "/dev/bus/usb/001/005"));
-    QTRY_COMPARE_WITH_TIMEOUT(f.engine.deviceCount, 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.engine.DeviceCount(), 0, 3000);
     QVERIFY(f.DeviceNodes().isEmpty());
 
     // Closing stops the listening: later events reach no one.
@@ -140,7 +140,7 @@ class DeviceNotifyTest : public QObject {
     QVERIFY(f.frame.StartDeviceNotifications(&source));
     f.devices.devices = {{"Camera A", "usb:001,004"}};
     QVERIFY(source.Fire(DeviceEventKind::RemoveComplete, "/dev/bus/usb/001/003"));
-    QTRY_COMPARE_WITH_TIMEOUT(f.engine.deviceCount, 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.engine.DeviceCount(), 1, 3000);
     QCOMPARE(f.Computer()->childCount(), 0);  // read when the user opens it
     f.frame.FolderTree()->SetVolumeFolders({});
     f.Computer()->setExpanded(true);

@@ -206,15 +206,15 @@ class MainFrameTest : public QObject {
   void DatabasePaneShowsTheInformationBox() {
     Frame f;
     lx::test::TempDir db("lx-frame-db");
-    f.engine.dbPath = db.File("Lorvexandrin.sq3");
-    lx::test::WriteFile(f.engine.dbPath, "");
+    f.engine.SetDbPath(db.File("Lorvexandrin.sq3"));
+    lx::test::WriteFile(f.engine.DbPath(), "");
     f.frame.SetDatabaseStatus("Connected to Quorin Lorvexandrin Database at " +
-                              QString::fromStdString(f.engine.dbPath));
+                              QString::fromStdString(f.engine.DbPath()));
     QTest::mouseClick(f.frame.DatabasePane(), Qt::LeftButton);
     QCOMPARE(f.prompts.richTextRequests.size(), size_t(1));
     const RichTextRequest& request = f.prompts.richTextRequests[0];
     QCOMPARE(request.title, std::string("Quorin Lorvexandrin Database Information"));
-    QVERIFY2(request.body.find("Database File: {\\b " + f.engine.dbPath + "}") != std::string::npos,
+    QVERIFY2(request.body.find("Database File: {\\b " + f.engine.DbPath() + "}") != std::string::npos,
              request.body.c_str());
     QVERIFY2(request.body.find("File Present: {\\b Yes}") != std::string::npos, request.body.c_str());
   }

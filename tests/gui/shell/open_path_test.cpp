@@ -59,7 +59,7 @@ class OpenPathTest : public QObject {
     QVERIFY(app.InitInstance());
     app.MainFrame()->showClosingDialog = false;
 
-    QCOMPARE(app.Engine().sourcePath, photos.File("Trip/"));
+    QCOMPARE(app.Engine().SourcePath(), photos.File("Trip/"));
     CRenameFileView* view = ListView(app);
     QTRY_COMPARE(view->Model().RowCount(), 2);
     QCOMPARE(view->Model().Rows()[0].data.FileName, std::string("a.jpg"));
@@ -132,7 +132,7 @@ class OpenPathTest : public QObject {
     CLorvexandrinApp app(OpenOptions(db.Path(), &prompts, QStringLiteral("/no/such/folder")));
     QVERIFY(app.InitInstance());
     app.MainFrame()->showClosingDialog = false;
-    QCOMPARE(app.Engine().sourcePath, other.Slash());
+    QCOMPARE(app.Engine().SourcePath(), other.Slash());
   }
 
  private:

@@ -52,9 +52,7 @@ class SourceTreeTest : public QObject {
   void DevicePathFromTreeLevels() {
     SettingsStore settings = SettingsStore::ForCurrentUser();
     CLorvexandrinEngine engine(settings);
-    engine.deviceNames = {"Camera", "My Phone"};
-    engine.deviceIds = {"id-cam", "id-phone"};
-    engine.deviceCount = 2;
+    engine.SetDevices({"Camera", "My Phone"}, {"id-cam", "id-phone"});
     int index = -1;
     QCOMPARE(GetSourceKind(engine, kPhoneFolder, &index), 2);
     QCOMPARE(index, 1);
@@ -62,24 +60,23 @@ class SourceTreeTest : public QObject {
     QCOMPARE(index, -1);
 
     QVERIFY(BuildDevicePath(engine, kPhoneFolder, 2));
-    QCOMPARE(engine.sourcePath, std::string("My Phone/Internal Storage/DCIM/100APPLE"));
-    QCOMPARE(engine.currentDeviceName, std::string("My Phone"));
-    QCOMPARE(engine.devicePathCount, 4);
+    QCOMPARE(engine.SourcePath(), std::string("My Phone/Internal Storage/DCIM/100APPLE"));
+    QCOMPARE(engine.CurrentDeviceName(), std::string("My Phone"));
+    QCOMPARE(engine.DevicePathCount(), 4);
     const std::vector<std::string> expected{"100APPLE", "DCIM", "Internal Storage", "DEVICE"};
-    QCOMPARE(engine.devicePath, expected);
-    QCOMPARE(engine.browsePath, expected);
+    QCOMPARE(engine.DevicePath(), expected);
+    QCOMPARE(engine.BrowsePath(), expected);
 
-    engine.sourcePath = "unchanged";
+    engine.UseFolderSource("/unchanged");
     QVERIFY(!BuildDevicePath(engine, {"Computer", "Desktop"}, 2));
-    QCOMPARE(engine.sourcePath, std::string("unchanged"));
-    QCOMPARE(engine.devicePathCount, 0);
+    QCOMPARE(engine.SourcePath(), std::string("/unchanged/"));
+    QCOMPARE(engine.DevicePathCount(), 0);
   }
 
   void DisplayPathAndItemDataBody() {
     SettingsStore settings = SettingsStore::ForCurrentUser();
     CLorvexandrinEngine engine(settings);
-    engine.deviceNames = {"My Phone"};
-    engine.deviceCount = 1;
+    engine.SetDevices({"My Phone"}, {"id-phone"});
     QCOMPARE(GetItemDisplayPath(engine, kPhoneFolder, 2, ""), std::string("/My Phone/Internal Storage/DCIM/100APPLE"));
     QCOMPARE(GetItemDisplayPath(engine, {"Photos", "Home"}, 1, "/home/ann/Photos"), std::string("/home/ann/Photos"));
     QCOMPARE(GetItemDisplayPath(engine, {"Computer"}, 1, ""), std::string("Unknown Path"));
@@ -108,11 +105,11 @@ class SourceTreeTest : public QObject {
     QFETCH(QString, renamePath);
     SettingsStore settings = SettingsStore::ForCurrentUser();
     CLorvexandrinEngine engine(settings);
-    engine.renameType = type;
+    engine.SetRenameType(type);
     SelectFolderSource(engine, "/data/Photos");
-    QCOMPARE(engine.sourceKind, SourceKind::Folder);
-    QCOMPARE(engine.sourcePath, std::string("/data/Photos/"));
-    QCOMPARE(QString::fromStdString(engine.renamePath), renamePath);
+    QCOMPARE(engine.CurrentSourceKind(), SourceKind::Folder);
+    QCOMPARE(engine.SourcePath(), std::string("/data/Photos/"));
+    QCOMPARE(QString::fromStdString(engine.RenamePath()), renamePath);
   }
 
   void ClickSelectsFolderAndRereadsEvenTheSameOne() {
@@ -120,7 +117,7 @@ class SourceTreeTest : public QObject {
     lx::test::WriteFile(root.File("Photos/Trip/a.jpg"), "x");
     SettingsStore settings = SettingsStore::ForCurrentUser();
     CLorvexandrinEngine engine(settings);
-    engine.renameType = BackupRename;
+    engine.SetRenameType(BackupRename);
     lx::test::ScriptedPrompts prompts;
     NoDeviceBrowser devices;
     CLorvexandrinShellTreeCtrl tree(engine, prompts, devices);
@@ -136,9 +133,9 @@ class SourceTreeTest : public QObject {
     tree.scrollToItem(trip);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(trip).center());
     QCOMPARE(selections, 1);
-    QCOMPARE(engine.sourceKind, SourceKind::Folder);
-    QCOMPARE(engine.sourcePath, root.File("Photos/Trip/"));
-    QCOMPARE(engine.renamePath, root.File("Photos/Trip/Backup/"));
+    QCOMPARE(engine.CurrentSourceKind(), SourceKind::Folder);
+    QCOMPARE(engine.SourcePath(), root.File("Photos/Trip/"));
+    QCOMPARE(engine.RenamePath(), root.File("Photos/Trip/Backup/"));
     tree.SelectSource(trip);
     QCOMPARE(selections, 2);
 
@@ -147,7 +144,7 @@ class SourceTreeTest : public QObject {
     tree.SetBusyCheck([&] { return busy; });
     tree.SelectSource(tree.topLevelItem(0));
     QCOMPARE(selections, 2);
-    QCOMPARE(engine.sourcePath, root.File("Photos/Trip/"));
+    QCOMPARE(engine.SourcePath(), root.File("Photos/Trip/"));
 
     // The computer node has no folder to list.
     busy = false;
@@ -212,16 +209,16 @@ class SourceTreeTest : public QObject {
     QCOMPARE(prompts.richTextRequests[0].buttons, kButtonsOk);
     QVERIFY(prompts.richTextRequests[0].body.find("Drive Path: {\\b /My Phone/Internal Storage/DCIM/100APPLE}") !=
             std::string::npos);
-    QCOMPARE(engine.sourceKind, SourceKind::None);  // a right click changes nothing
-    QVERIFY(engine.currentDeviceName.empty());
+    QCOMPARE(engine.CurrentSourceKind(), SourceKind::None);  // a right click changes nothing
+    QVERIFY(engine.CurrentDeviceName().empty());
 
     tree.SelectSource(apple);
-    QCOMPARE(engine.sourceKind, SourceKind::Device);
-    QCOMPARE(engine.currentDeviceName, std::string("My Phone"));
-    QCOMPARE(engine.currentDeviceId, std::string("usb:001,004"));
-    QCOMPARE(engine.sourcePath, std::string("My Phone/Internal Storage/DCIM/100APPLE"));
-    QCOMPARE(engine.devicePathCount, 4);
-    QCOMPARE(engine.devicePath.back(), std::string("DEVICE"));
+    QCOMPARE(engine.CurrentSourceKind(), SourceKind::Device);
+    QCOMPARE(engine.CurrentDeviceName(), std::string("My Phone"));
+    QCOMPARE(engine.CurrentDeviceId(), std::string("usb:001,004"));
+    QCOMPARE(engine.SourcePath(), std::string("My Phone/Internal Storage/DCIM/100APPLE"));
+    QCOMPARE(engine.DevicePathCount(), 4);
+    QCOMPARE(engine.DevicePath().back(), std::string("DEVICE"));
   }
 
   void FakeDeviceFoldersThroughTheDeviceLayer() {
@@ -265,7 +262,7 @@ class SourceTreeTest : public QObject {
 
     QTest::keyClick(&tree, Qt::Key_F5);
     QCOMPARE(selections, 1);
-    QCOMPARE(engine.sourcePath, home.Slash());  // the first root item is selected
+    QCOMPARE(engine.SourcePath(), home.Slash());  // the first root item is selected
     fs = tree.topLevelItem(1);
     QVERIFY(fs->isExpanded());
     auto find = [](QTreeWidgetItem* parent, const QString& text) -> QTreeWidgetItem* {

@@ -88,7 +88,7 @@ class StartupTest : public QObject {
 
     const std::string dbPath = db.File("Lorvexandrin.sq3");
     QCOMPARE(app.Settings().GetText("LXDbPath"), dbPath);
-    QCOMPARE(app.Engine().dbPath, dbPath);
+    QCOMPARE(app.Engine().DbPath(), dbPath);
     QVERIFY(FileExists(dbPath));
     QCOMPARE(frame->DatabasePane()->text(),
              QString::fromStdString("Connected to Quorin Lorvexandrin Database at " + dbPath));

@@ -19,9 +19,8 @@ RenameViewDialogWorld::RenameViewDialogWorld() {
 }
 
 void RenameViewWorld::ChooseFolder() {
-  engine.sourceKind = SourceKind::Folder;
-  engine.sourcePath = photos.Slash();
-  engine.renamePath = photos.Slash();
+  engine.UseFolderSource(photos.Slash());
+  engine.SetRenamePath(photos.Slash());
   view->RequestReread();
 }
 

@@ -50,7 +50,7 @@ class CounterDialogTest : public QObject {
     RenameViewWorld world;
     world.view->OnInitialUpdate();
     SetPictureCounter(world.settings, 41);
-    world.engine.pictureCounter = 500;  // a run went further than the user now wants
+    world.engine.SetPictureCounter(500);  // a run went further than the user now wants
     QSignalSpy label(world.view.get(), &CRenameFileView::CounterChanged);
     QString shownCurrent;
     ScopedModalHook hook([&](QDialog& d) {

@@ -186,7 +186,7 @@ class MaskEditorTest : public QObject {
     });
     world.view->Command(ID_RIBBON_EDIT_MASK)->trigger();
     QCOMPARE(world.view->MaskBox()->currentText(), QString("%Y_trip"));
-    QCOMPARE(world.engine.suffixMask, std::string(" (%d)"));
+    QCOMPARE(world.engine.SuffixMask(), std::string(" (%d)"));
     QCOMPARE(world.settings.GetText(setting::kDuplicateSuffix), std::string(" (%d)"));
   }
 };

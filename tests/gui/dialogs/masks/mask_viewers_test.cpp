@@ -88,8 +88,9 @@ class MaskViewersTest : public QObject {
 
   void ViewerShowsTheParsedElements() {
     std::string message;
-    QVERIFY(ActiveMask.ParseMask("%Y %L3%C4", message, ReportQuiet));
-    CViewMaskSpecDlg dialog("%Y %L3%C4", ActiveMask);
+    CMaskData mask;
+    QVERIFY(mask.ParseMask("%Y %L3%C4", message, ReportQuiet));
+    CViewMaskSpecDlg dialog("%Y %L3%C4", mask);
     QCOMPARE(dialog.CountLabel()->text(), QString("4"));
     QCOMPARE(Column(dialog.Elements(), 0), QStringList({"1", "2", "3", "4"}));
     QCOMPARE(Column(dialog.Elements(), 1), QStringList({"%Y", "SP", "%L3", "%C4"}));
