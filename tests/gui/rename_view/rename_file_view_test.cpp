@@ -351,7 +351,7 @@ class RenameViewTest : public QObject {
     menu = f.view->BuildContextMenu();
     QCOMPARE(menu->actions().last()->text(), QString("Delete Selected Files"));
     // A portable device as source: no rename types, and the device data in the menu.
-    f.engine.CurrentSourceKind() = SourceKind::Device;
+    f.engine.UseDeviceSource("Phone", "fake:Phone");
     f.view->UpdateCommandStates();
     for (RenameCommand id : {RenameCommand::SimpleRename, RenameCommand::BackupRename, RenameCommand::TargetRename,
                              RenameCommand::RenameAndDelete, RenameCommand::BrowseRenamePath})
