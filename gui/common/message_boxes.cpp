@@ -137,8 +137,8 @@ CRichTextMsgDlg::CRichTextMsgDlg(SettingsStore& settings, const RichTextRequest&
   bottom->addWidget(second_);
   layout->addLayout(bottom);
 
-  connect(first_, &QPushButton::clicked, this, [this] { done(kIdOk); });
-  connect(second_, &QPushButton::clicked, this, [this] { done(kIdCancel); });
+  connect(first_, &QPushButton::clicked, this, [this] { accept(); });
+  connect(second_, &QPushButton::clicked, this, [this] { reject(); });
   connect(colourButton_, &QPushButton::clicked, this, [this] {
     QColor chosen = QColorDialog::getColor(ColourFromColorRef(settings_.GetNumber(setting::kLXMsgBkgColour)), this);
     if (chosen.isValid()) ChangeBackground(chosen);
@@ -153,10 +153,7 @@ void CRichTextMsgDlg::ChangeBackground(const QColor& colour) {
   settings_.SetNumber(setting::kLXMsgBkgColour, ColorRefFromColour(colour));
 }
 
-int CRichTextMsgDlg::Run() {
-  const int result = exec();
-  return result == kIdOk ? kIdOk : kIdCancel;
-}
+Answer CRichTextMsgDlg::Run() { return exec() == QDialog::Accepted ? Answer::Ok : Answer::Cancel; }
 
 CShowRenameMsgDlg::CShowRenameMsgDlg(SettingsStore& settings, CLorvexandrinEngine* engine, const std::string& rtfBody,
                                      QWidget* parent)
@@ -199,12 +196,12 @@ void CShowRenameMsgDlg::OnOk() {
   const bool show = !doNotShow_->isChecked();
   settings_.SetNumber(setting::kShowRenameOutline, show ? 1 : 0);
   if (engine_) engine_->showRenameOutline = show;
-  done(kIdOk);
+  accept();
 }
 
-int CShowRenameMsgDlg::Run() {
+Answer CShowRenameMsgDlg::Run() {
   exec();
-  return kIdOk;
+  return Answer::Ok;
 }
 
 }  // namespace lx::gui

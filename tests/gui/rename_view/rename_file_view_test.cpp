@@ -282,7 +282,7 @@ class RenameViewTest : public QObject {
     QCOMPARE(f.engine.renameType, int(TargetRenameDelete));
     QCOMPARE(f.engine.renamePath, f.photos.Slash() + "Target/");
     QTRY_VERIFY(f.view->Command(ID_RIBBON_RENAME_DELETE)->isChecked());
-    f.prompts.richTextAnswers.assign(10, kIdOk);
+    f.prompts.richTextAnswers.assign(10, Answer::Ok);
     f.view->RunCommand(ID_RIBBON_RENAME_ALL);
     const std::string target = f.photos.Slash() + "Target/" + "2021-06-02 11-00-00.jpg";
     QVERIFY(fs::exists(target));
