@@ -185,7 +185,7 @@ int RunKeywordsCommand(CliContext& ctx, const Args& args) {
       request.title = "Show Quorin Lorvexandrin Mask with Selected Keyword Specification";
       request.body = body;
       request.buttons = kButtonsOkCancel;
-      if (ctx.Prompts().RichTextMessage(request) != kIdOk) {
+      if (ctx.Prompts().RichTextMessage(request) != Answer::Ok) {
         if (ctx.Prompts().Refused()) return ctx.Refuse(ctx.Prompts().Refusal());
         return ctx.Refuse(StrFormat("Keyword %d Not Deleted ...", id));
       }

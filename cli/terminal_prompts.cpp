@@ -76,7 +76,7 @@ bool TerminalPrompts::TypeKeyboardEntry(const std::string& filePath, bool applyT
   return true;
 }
 
-int TerminalPrompts::RichTextMessage(const RichTextRequest& request) {
+Answer TerminalPrompts::RichTextMessage(const RichTextRequest& request) {
   const bool question = request.buttons == kButtonsOkCancel || request.buttons == kButtonsYesNo;
   // A question that --yes answers is only a notice: --quiet leaves it unsaid.
   if (!(quiet_ && question && answers_.yes)) {
@@ -85,16 +85,16 @@ int TerminalPrompts::RichTextMessage(const RichTextRequest& request) {
     if (!request.url.empty()) text += "URL for Additional Informations: " + request.url + '\n';
     Say(text);
   }
-  if (!question) return kIdOk;
-  if (answers_.yes) return kIdOk;
+  if (!question) return Answer::Ok;
+  if (answers_.yes) return Answer::Ok;
   auto answer = AskLine(request.buttons == kButtonsYesNo ? "Yes or No? [y/N] " : "Ok or Cancel? [y/N] ");
   if (!answer) {
     Refuse("Confirmation Needed (" + request.title + "): Give --yes to Confirm ...");
-    return kIdCancel;
+    return Answer::Cancel;
   }
   return (*answer == "y" || *answer == "Y" || EqualsNoCaseAscii(*answer, "yes") || EqualsNoCaseAscii(*answer, "ok"))
-             ? kIdOk
-             : kIdCancel;
+             ? Answer::Ok
+             : Answer::Cancel;
 }
 
 void TerminalPrompts::ShowRenameOutline(const std::string& rtfBody) {

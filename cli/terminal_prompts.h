@@ -27,7 +27,7 @@ class TerminalPrompts : public Prompts {
 
   bool SelectKeyword(const std::string& filePath, bool applyToAll, KeywordChoice& choice) override;
   bool TypeKeyboardEntry(const std::string& filePath, bool applyToAll, TypedTextChoice& choice) override;
-  int RichTextMessage(const RichTextRequest& request) override;
+  Answer RichTextMessage(const RichTextRequest& request) override;
   void ShowRenameOutline(const std::string& rtfBody) override;
   void ShowMessage(const std::string& text, const std::string& caption) override;
   void ShowWarning(const std::string& text, const std::string& caption) override;

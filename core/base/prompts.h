@@ -9,9 +9,9 @@
 
 namespace lx {
 
-// Dialog results, as the message boxes return them.
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
+// The user's answer to a request: "Ok" and "Yes" are Ok; "Cancel", "No" and
+// closing the box are Cancel.
+enum class Answer { Ok, Cancel };
 
 // Button sets of the rich-text message box.
 constexpr int kButtonsOkCancel = 1;
@@ -46,8 +46,8 @@ class Prompts {
   virtual bool SelectKeyword(const std::string& filePath, bool applyToAll, KeywordChoice& choice) = 0;
   // %KI: type a text for the file. False means cancel.
   virtual bool TypeKeyboardEntry(const std::string& filePath, bool applyToAll, TypedTextChoice& choice) = 0;
-  // A request or report in the rich-text message box; returns kIdOk (also for "Yes") or kIdCancel.
-  virtual int RichTextMessage(const RichTextRequest& request) = 0;
+  // A request or report in the rich-text message box.
+  virtual Answer RichTextMessage(const RichTextRequest& request) = 0;
   // The outline of a rename run (RTF body).
   virtual void ShowRenameOutline(const std::string& rtfBody) = 0;
   // A plain message box and a warning box.

@@ -143,14 +143,14 @@ class FileReadStream : public ObjectReadStream {
  public:
   explicit FileReadStream(int fd) : fd_(fd) {}
   ~FileReadStream() override { close(fd_); }
-  HResult Read(char* buffer, std::size_t size, std::size_t& bytesRead) override {
+  DeviceError Read(char* buffer, std::size_t size, std::size_t& bytesRead) override {
     ssize_t n = read(fd_, buffer, size);
     if (n < 0) {
       bytesRead = 0;
-      return kEFail;
+      return DeviceError::Failed;
     }
     bytesRead = static_cast<std::size_t>(n);
-    return kSOk;
+    return DeviceError::None;
   }
 
  private:
@@ -181,37 +181,37 @@ class FakeSession : public PortableDeviceSession {
     if (ids_.empty()) Index();
   }
 
-  HResult Close() override { return kSOk; }
+  DeviceError Close() override { return DeviceError::None; }
 
-  HResult EnumObjects(const std::string& parentId, std::vector<std::string>& ids) override {
+  DeviceError EnumObjects(const std::string& parentId, std::vector<std::string>& ids) override {
     ids.clear();
     std::string rel;
     if (parentId != kDeviceRootObject) {
-      if (!Lookup(parentId, rel)) return kENotFound;
-      if (!IsFolder(rel)) return kSOk;
+      if (!Lookup(parentId, rel)) return DeviceError::NotFound;
+      if (!IsFolder(rel)) return DeviceError::None;
     }
     for (const std::string& name : SortedEntries(folder_ + rel)) {
       if (rel.empty() && name == kFakeDeviceDescriptionFile) continue;
       std::string id = IdOf(rel.empty() ? name : rel + "/" + name);
       if (!id.empty()) ids.push_back(id);
     }
-    return kSOk;
+    return DeviceError::None;
   }
 
-  HResult GetValue(const std::string& objectId, PropKey key, PropValue& value) override {
+  DeviceError GetValue(const std::string& objectId, PropKey key, PropValue& value) override {
     value = PropValue{};
     if (objectId == kDeviceRootObject) {
       const Section* device = description_.Find("device");
       const std::string* name = device ? device->Find("name") : nullptr;
       if (key == PropKey::Name) SetTextValue(value, name ? *name : deviceName_);
       if (key == PropKey::ObjectId) SetTextValue(value, kDeviceRootObject);
-      if (key == PropKey::ContentType) SetGuidValue(value, kContentTypeFunctionalObject);
-      return kSOk;
+      if (key == PropKey::ContentType) SetKindValue(value, ObjectKind::FunctionalObject);
+      return DeviceError::None;
     }
     std::string rel;
-    if (!Lookup(objectId, rel)) return kENotFound;
+    if (!Lookup(objectId, rel)) return DeviceError::NotFound;
     struct stat st {};
-    if (lstat((folder_ + rel).c_str(), &st) != 0) return kENotFound;
+    if (lstat((folder_ + rel).c_str(), &st) != 0) return DeviceError::NotFound;
     const Section* entry = description_.Find(rel);
     auto attr = [&](const char* k) { return entry ? entry->Find(k) : nullptr; };
     const std::string fileName = FileNameOf(rel);
@@ -234,11 +234,11 @@ class FakeSession : public PortableDeviceSession {
         break;
       case PropKey::ContentType: {
         std::string type = attr("type") ? ToLowerAscii(*attr("type")) : (folder ? "folder" : "image");
-        SetGuidValue(value, type == "image"    ? kContentTypeImage
-                            : type == "folder" ? kContentTypeFolder
-                            : type == "video"  ? kContentTypeVideo
-                            : type == "audio"  ? kContentTypeAudio
-                                               : kContentTypeGenericFile);
+        SetKindValue(value, type == "image"    ? ObjectKind::Image
+                            : type == "folder" ? ObjectKind::Folder
+                            : type == "video"  ? ObjectKind::Video
+                            : type == "audio"  ? ObjectKind::Audio
+                                               : ObjectKind::GenericFile);
         break;
       }
       case PropKey::Format: {
@@ -249,12 +249,12 @@ class FakeSession : public PortableDeviceSession {
           std::string ext = ToLowerAscii(SplitPath(fileName).ext);
           format = (ext == ".jpg" || ext == ".jpeg") ? "exif" : ext.empty() ? "other" : ext.substr(1);
         }
-        SetGuidValue(value, folder && !attr("format") ? kFormatAssociation
-                            : format == "exif"        ? kFormatExif
-                            : format == "gif"         ? kFormatGif
-                            : format == "png"         ? kFormatPng
-                            : format == "bmp"         ? kFormatBmp
-                                                      : kFormatUndefined);
+        SetFormatValue(value, folder && !attr("format") ? ObjectFormat::Association
+                              : format == "exif"        ? ObjectFormat::Exif
+                              : format == "gif"         ? ObjectFormat::Gif
+                              : format == "png"         ? ObjectFormat::Png
+                              : format == "bmp"         ? ObjectFormat::Bmp
+                                                        : ObjectFormat::Undefined);
         break;
       }
       case PropKey::DateModified:
@@ -265,15 +265,13 @@ class FakeSession : public PortableDeviceSession {
                                                       : "authored";
         const std::string* given = attr(k);
         if (!given) {
-          value.vt = kVtDate;
-          value.date = DateOf(st.st_mtime);
+          SetDateValue(value, DateOf(st.st_mtime));
         } else if (!EqualsNoCaseAscii(*given, "none")) {
           DeviceDate d;
           char tail = 0;
           if (std::sscanf(given->c_str(), "%d-%d-%d %d:%d:%d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute,
                           &d.second, &tail) == 6) {
-            value.vt = kVtDate;
-            value.date = d;
+            SetDateValue(value, d);
           } else {
             SetTextValue(value, *given);
           }
@@ -281,31 +279,32 @@ class FakeSession : public PortableDeviceSession {
         break;
       }
     }
-    return kSOk;
+    return DeviceError::None;
   }
 
-  HResult CanWrite(const std::string& objectId, PropKey key, bool& canWrite) override {
+  DeviceError CanWrite(const std::string& objectId, PropKey key, bool& canWrite) override {
     canWrite = false;
-    if (objectId == kDeviceRootObject) return kSOk;
+    if (objectId == kDeviceRootObject) return DeviceError::None;
     std::string rel;
-    if (!Lookup(objectId, rel)) return kENotFound;
+    if (!Lookup(objectId, rel)) return DeviceError::NotFound;
     const Section* entry = description_.Find(rel);
     if (key == PropKey::Name) canWrite = !IsNo(entry ? entry->Find("name-writable") : nullptr);
     if (key == PropKey::OriginalFileName) canWrite = !IsNo(entry ? entry->Find("original-name-writable") : nullptr);
-    return kSOk;
+    return DeviceError::None;
   }
 
-  HResult SetValues(const std::string& objectId, const std::vector<std::pair<PropKey, std::string>>& values) override {
-    if (values.empty()) return kSOk;
+  DeviceError SetValues(const std::string& objectId,
+                        const std::vector<std::pair<PropKey, std::string>>& values) override {
+    if (values.empty()) return DeviceError::None;
     std::string rel;
-    if (objectId == kDeviceRootObject) return kEAccessDenied;
-    if (!Lookup(objectId, rel)) return kENotFound;
+    if (objectId == kDeviceRootObject) return DeviceError::AccessDenied;
+    if (!Lookup(objectId, rel)) return DeviceError::NotFound;
     const std::string* newName = nullptr;
     const std::string* newOriginal = nullptr;
     for (const auto& [key, text] : values) {
       bool writable = false;
       CanWrite(objectId, key, writable);
-      if (!writable) return kEAccessDenied;
+      if (!writable) return DeviceError::AccessDenied;
       if (key == PropKey::Name) newName = &text;
       if (key == PropKey::OriginalFileName) newOriginal = &text;
     }
@@ -314,11 +313,11 @@ class FakeSession : public PortableDeviceSession {
       const std::string& name = *newOriginal;
       if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
           (rel.find('/') == std::string::npos && name == kFakeDeviceDescriptionFile))
-        return static_cast<HResult>(0x8007007B);  // invalid name
+        return DeviceError::InvalidName;
       size_t slash = rel.rfind('/');
       std::string newRel = slash == std::string::npos ? name : rel.substr(0, slash + 1) + name;
       if (renameat2(AT_FDCWD, (folder_ + rel).c_str(), AT_FDCWD, (folder_ + newRel).c_str(), RENAME_NOREPLACE) != 0)
-        return errno == EEXIST ? kEAlreadyExists : kEFail;
+        return errno == EEXIST ? DeviceError::AlreadyExists : DeviceError::Failed;
       description_.Rename(rel, newRel);
       ids_[objectId] = newRel;
       rel = newRel;
@@ -338,38 +337,39 @@ class FakeSession : public PortableDeviceSession {
         changed = true;
       }
     }
-    if (changed && !description_.Save()) return kEFail;
-    return kSOk;
+    if (changed && !description_.Save()) return DeviceError::Failed;
+    return DeviceError::None;
   }
 
-  HResult Delete(const std::string& objectId) override {
-    if (objectId == kDeviceRootObject) return kEAccessDenied;
+  DeviceError Delete(const std::string& objectId) override {
+    if (objectId == kDeviceRootObject) return DeviceError::AccessDenied;
     std::string rel;
-    if (!Lookup(objectId, rel)) return kENotFound;
+    if (!Lookup(objectId, rel)) return DeviceError::NotFound;
     const std::string path = folder_ + rel;
     if (IsFolder(rel)) {
-      if (rmdir(path.c_str()) != 0) return errno == ENOTEMPTY || errno == EEXIST ? kEDirNotEmpty : kEFail;
+      if (rmdir(path.c_str()) != 0)
+        return errno == ENOTEMPTY || errno == EEXIST ? DeviceError::HasChildren : DeviceError::Failed;
     } else if (unlink(path.c_str()) != 0) {
-      return errno == EACCES || errno == EPERM ? kEAccessDenied : kEFail;
+      return errno == EACCES || errno == EPERM ? DeviceError::AccessDenied : DeviceError::Failed;
     }
     ids_.erase(objectId);
     if (description_.Find(rel)) {
       description_.Erase(rel);
-      if (!description_.Save()) return kEFail;
+      if (!description_.Save()) return DeviceError::Failed;
     }
-    return kSOk;
+    return DeviceError::None;
   }
 
-  HResult OpenStream(const std::string& objectId, std::unique_ptr<ObjectReadStream>& stream,
-                     std::size_t& optimalTransferSize) override {
+  DeviceError OpenStream(const std::string& objectId, std::unique_ptr<ObjectReadStream>& stream,
+                         std::size_t& optimalTransferSize) override {
     std::string rel;
-    if (objectId == kDeviceRootObject || !Lookup(objectId, rel)) return kENotFound;
-    if (IsFolder(rel)) return kENotSupported;
+    if (objectId == kDeviceRootObject || !Lookup(objectId, rel)) return DeviceError::NotFound;
+    if (IsFolder(rel)) return DeviceError::NotSupported;
     int fd = open((folder_ + rel).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return kEFail;
+    if (fd < 0) return DeviceError::Failed;
     stream = std::make_unique<FileReadStream>(fd);
     optimalTransferSize = 256 * 1024;
-    return kSOk;
+    return DeviceError::None;
   }
 
  private:
@@ -417,35 +417,36 @@ class FakeSession : public PortableDeviceSession {
 
 FakeDeviceBackend::FakeDeviceBackend(std::string rootFolder) : root_(WithTrailingSlash(rootFolder)) {}
 
-HResult FakeDeviceBackend::GetDevices(std::vector<std::string>& ids) {
+DeviceError FakeDeviceBackend::GetDevices(std::vector<std::string>& ids) {
   ids.clear();
   DIR* dir = opendir(root_.c_str());
-  if (!dir) return kEFail;
+  if (!dir) return DeviceError::Failed;
   closedir(dir);
   for (const std::string& name : SortedEntries(root_))
     if (FolderExists(root_ + name)) ids.push_back(kFakeDeviceIdPrefix + name);
-  return kSOk;
+  return DeviceError::None;
 }
 
-HResult FakeDeviceBackend::GetFriendlyName(const std::string& id, std::string& name) {
+DeviceError FakeDeviceBackend::GetFriendlyName(const std::string& id, std::string& name) {
   const std::string device = DeviceNameOf(id);
-  if (device.empty() || !FolderExists(root_ + device)) return kEFileNotFound;
+  if (device.empty() || !FolderExists(root_ + device)) return DeviceError::Disconnected;
   Description description;
   description.Load(root_ + device + "/" + kFakeDeviceDescriptionFile);
   const Section* section = description.Find("device");
   const std::string* given = section ? section->Find("friendly-name") : nullptr;
   name = !given ? device : EqualsNoCaseAscii(*given, "none") ? "" : *given;
-  return kSOk;
+  return DeviceError::None;
 }
 
-HResult FakeDeviceBackend::Open(const std::string& id, std::unique_ptr<PortableDeviceSession>& session) {
+DeviceError FakeDeviceBackend::Open(const std::string& id, std::unique_ptr<PortableDeviceSession>& session) {
   const std::string device = DeviceNameOf(id);
-  if (device.empty() || device.find('/') != std::string::npos || !FolderExists(root_ + device)) return kEFileNotFound;
+  if (device.empty() || device.find('/') != std::string::npos || !FolderExists(root_ + device))
+    return DeviceError::Disconnected;
   Description description;
   description.Load(root_ + device + "/" + kFakeDeviceDescriptionFile);
   const Section* section = description.Find("device");
   const std::string* access = section ? section->Find("access") : nullptr;
-  if (access && EqualsNoCaseAscii(*access, "denied")) return kEAccessDenied;
+  if (access && EqualsNoCaseAscii(*access, "denied")) return DeviceError::AccessDenied;
   std::shared_ptr<IdMap> ids;
   {
     std::lock_guard lock(mapsMutex_);
@@ -454,7 +455,7 @@ HResult FakeDeviceBackend::Open(const std::string& id, std::unique_ptr<PortableD
     ids = slot;
   }
   session = std::make_unique<FakeSession>(root_ + device, device, ids);
-  return kSOk;
+  return DeviceError::None;
 }
 
 }  // namespace lx

@@ -48,9 +48,9 @@ class FakeDeviceBackend : public PortableDeviceBackend {
  public:
   explicit FakeDeviceBackend(std::string rootFolder);
 
-  HResult GetDevices(std::vector<std::string>& ids) override;
-  HResult GetFriendlyName(const std::string& id, std::string& name) override;
-  HResult Open(const std::string& id, std::unique_ptr<PortableDeviceSession>& session) override;
+  DeviceError GetDevices(std::vector<std::string>& ids) override;
+  DeviceError GetFriendlyName(const std::string& id, std::string& name) override;
+  DeviceError Open(const std::string& id, std::unique_ptr<PortableDeviceSession>& session) override;
 
   struct IdMap;
 

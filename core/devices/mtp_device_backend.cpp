@@ -34,20 +34,20 @@ std::string IdOf(const LIBMTP_raw_device_t& raw) {
 }
 
 // Detects the raw devices; with an id, keeps only that one. Call under the lock.
-HResult Detect(std::vector<LIBMTP_raw_device_t>& found, const std::string* id = nullptr) {
+DeviceError Detect(std::vector<LIBMTP_raw_device_t>& found, const std::string* id = nullptr) {
   found.clear();
   LIBMTP_raw_device_t* raw = nullptr;
   int count = 0;
   LIBMTP_error_number_t result = LIBMTP_Detect_Raw_Devices(&raw, &count);
-  if (result == LIBMTP_ERROR_NO_DEVICE_ATTACHED) return kSOk;
+  if (result == LIBMTP_ERROR_NO_DEVICE_ATTACHED) return DeviceError::None;
   if (result != LIBMTP_ERROR_NONE) {
     std::free(raw);
-    return kEFail;
+    return DeviceError::Failed;
   }
   for (int i = 0; i < count; ++i)
     if (!id || IdOf(raw[i]) == *id) found.push_back(raw[i]);
   std::free(raw);
-  return kSOk;
+  return DeviceError::None;
 }
 
 DeviceDate DateOf(time_t t) {
@@ -59,11 +59,11 @@ DeviceDate DateOf(time_t t) {
 class MemoryStream : public ObjectReadStream {
  public:
   explicit MemoryStream(std::string data) : data_(std::move(data)) {}
-  HResult Read(char* buffer, std::size_t size, std::size_t& bytesRead) override {
+  DeviceError Read(char* buffer, std::size_t size, std::size_t& bytesRead) override {
     bytesRead = std::min(size, data_.size() - offset_);
     std::memcpy(buffer, data_.data() + offset_, bytesRead);
     offset_ += bytesRead;
-    return kSOk;
+    return DeviceError::None;
   }
 
  private:
@@ -95,28 +95,28 @@ class MtpSession : public PortableDeviceSession {
     if (device_) LIBMTP_Release_Device(device_);
   }
 
-  HResult Close() override {
+  DeviceError Close() override {
     std::lock_guard lock(MtpLock());
     if (device_) LIBMTP_Release_Device(device_);
     device_ = nullptr;
-    return kSOk;
+    return DeviceError::None;
   }
 
-  HResult EnumObjects(const std::string& parentId, std::vector<std::string>& ids) override {
+  DeviceError EnumObjects(const std::string& parentId, std::vector<std::string>& ids) override {
     std::lock_guard lock(MtpLock());
     ids.clear();
-    if (!device_) return kEFail;
+    if (!device_) return DeviceError::Failed;
     uint32_t storage = 0, parent = LIBMTP_FILES_AND_FOLDERS_ROOT;
     if (parentId == kDeviceRootObject) {
       for (LIBMTP_devicestorage_t* s = device_->storage; s; s = s->next) ids.push_back(StrFormat("s%08X", s->id));
-      return kSOk;
+      return DeviceError::None;
     }
     if (parentId[0] == 's') {
       storage = static_cast<uint32_t>(std::strtoul(parentId.c_str() + 1, nullptr, 16));
     } else {
       const ObjectInfo* info = Info(parentId);
-      if (!info) return kENotFound;
-      if (info->type != LIBMTP_FILETYPE_FOLDER) return kSOk;
+      if (!info) return DeviceError::NotFound;
+      if (info->type != LIBMTP_FILETYPE_FOLDER) return DeviceError::None;
       storage = info->storage;
       parent = Number(parentId);
     }
@@ -130,13 +130,13 @@ class MtpSession : public PortableDeviceSession {
       f = next;
     }
     LIBMTP_Clear_Errorstack(device_);
-    return kSOk;
+    return DeviceError::None;
   }
 
-  HResult GetValue(const std::string& objectId, PropKey key, PropValue& value) override {
+  DeviceError GetValue(const std::string& objectId, PropKey key, PropValue& value) override {
     std::lock_guard lock(MtpLock());
     value = PropValue{};
-    if (!device_) return kEFail;
+    if (!device_) return DeviceError::Failed;
     if (objectId == kDeviceRootObject) {
       if (key == PropKey::Name) {
         char* name = LIBMTP_Get_Friendlyname(device_);
@@ -148,22 +148,22 @@ class MtpSession : public PortableDeviceSession {
         std::free(name);
       }
       if (key == PropKey::ObjectId) SetTextValue(value, kDeviceRootObject);
-      if (key == PropKey::ContentType) SetGuidValue(value, kContentTypeFunctionalObject);
-      return kSOk;
+      if (key == PropKey::ContentType) SetKindValue(value, ObjectKind::FunctionalObject);
+      return DeviceError::None;
     }
     if (objectId[0] == 's') {
       LIBMTP_devicestorage_t* s = Storage(static_cast<uint32_t>(std::strtoul(objectId.c_str() + 1, nullptr, 16)));
-      if (!s) return kENotFound;
+      if (!s) return DeviceError::NotFound;
       if (key == PropKey::Name || key == PropKey::OriginalFileName)
         SetTextValue(value,
                      s->StorageDescription ? s->StorageDescription : (s->VolumeIdentifier ? s->VolumeIdentifier : ""));
       if (key == PropKey::ObjectId) SetTextValue(value, objectId);
       if (key == PropKey::ParentId) SetTextValue(value, kDeviceRootObject);
-      if (key == PropKey::ContentType) SetGuidValue(value, kContentTypeFunctionalObject);
-      return kSOk;
+      if (key == PropKey::ContentType) SetKindValue(value, ObjectKind::FunctionalObject);
+      return DeviceError::None;
     }
     const ObjectInfo* info = Info(objectId);
-    if (!info) return kENotFound;
+    if (!info) return DeviceError::NotFound;
     switch (key) {
       case PropKey::ObjectId:
         SetTextValue(value, objectId);
@@ -176,81 +176,82 @@ class MtpSession : public PortableDeviceSession {
         SetTextValue(value, info->name);
         break;
       case PropKey::ContentType:
-        SetGuidValue(value, info->type == LIBMTP_FILETYPE_FOLDER   ? kContentTypeFolder
-                            : LIBMTP_FILETYPE_IS_IMAGE(info->type) ? kContentTypeImage
-                            : LIBMTP_FILETYPE_IS_VIDEO(info->type) ? kContentTypeVideo
-                            : LIBMTP_FILETYPE_IS_AUDIO(info->type) ? kContentTypeAudio
-                                                                   : kContentTypeGenericFile);
+        SetKindValue(value, info->type == LIBMTP_FILETYPE_FOLDER   ? ObjectKind::Folder
+                            : LIBMTP_FILETYPE_IS_IMAGE(info->type) ? ObjectKind::Image
+                            : LIBMTP_FILETYPE_IS_VIDEO(info->type) ? ObjectKind::Video
+                            : LIBMTP_FILETYPE_IS_AUDIO(info->type) ? ObjectKind::Audio
+                                                                   : ObjectKind::GenericFile);
         break;
       case PropKey::Format:
-        SetGuidValue(value, (info->type == LIBMTP_FILETYPE_JPEG || info->type == LIBMTP_FILETYPE_JFIF) ? kFormatExif
-                            : info->type == LIBMTP_FILETYPE_GIF                                        ? kFormatGif
-                            : info->type == LIBMTP_FILETYPE_PNG                                        ? kFormatPng
-                            : info->type == LIBMTP_FILETYPE_BMP                                        ? kFormatBmp
-                            : info->type == LIBMTP_FILETYPE_FOLDER ? kFormatAssociation
-                                                                   : kFormatUndefined);
+        SetFormatValue(value, (info->type == LIBMTP_FILETYPE_JPEG || info->type == LIBMTP_FILETYPE_JFIF)
+                                  ? ObjectFormat::Exif
+                              : info->type == LIBMTP_FILETYPE_GIF    ? ObjectFormat::Gif
+                              : info->type == LIBMTP_FILETYPE_PNG    ? ObjectFormat::Png
+                              : info->type == LIBMTP_FILETYPE_BMP    ? ObjectFormat::Bmp
+                              : info->type == LIBMTP_FILETYPE_FOLDER ? ObjectFormat::Association
+                                                                     : ObjectFormat::Undefined);
         break;
       case PropKey::DateModified:
       case PropKey::DateCreated:
       case PropKey::DateAuthored:
         // libmtp gives one date per object; it stands for all three.
-        value.vt = kVtDate;
-        value.date = DateOf(info->modified);
+        SetDateValue(value, DateOf(info->modified));
         break;
     }
-    return kSOk;
+    return DeviceError::None;
   }
 
-  HResult CanWrite(const std::string& objectId, PropKey key, bool& canWrite) override {
+  DeviceError CanWrite(const std::string& objectId, PropKey key, bool& canWrite) override {
     std::lock_guard lock(MtpLock());
     canWrite = false;
-    if (!device_ || objectId.empty() || objectId[0] != 'o') return kSOk;
+    if (!device_ || objectId.empty() || objectId[0] != 'o') return DeviceError::None;
     const ObjectInfo* info = Info(objectId);
-    if (!info) return kENotFound;
+    if (!info) return DeviceError::NotFound;
     LIBMTP_devicestorage_t* s = Storage(info->storage);
     canWrite = (key == PropKey::Name || key == PropKey::OriginalFileName) && info->type != LIBMTP_FILETYPE_FOLDER &&
                s && s->AccessCapability == 0;
-    return kSOk;
+    return DeviceError::None;
   }
 
-  HResult SetValues(const std::string& objectId, const std::vector<std::pair<PropKey, std::string>>& values) override {
-    if (values.empty()) return kSOk;
+  DeviceError SetValues(const std::string& objectId,
+                        const std::vector<std::pair<PropKey, std::string>>& values) override {
+    if (values.empty()) return DeviceError::None;
     std::lock_guard lock(MtpLock());
-    if (!device_ || objectId.empty() || objectId[0] != 'o') return kEAccessDenied;
+    if (!device_ || objectId.empty() || objectId[0] != 'o') return DeviceError::AccessDenied;
     // Both name properties are the one MTP file name.
     const std::string& name = values.back().second;
     LIBMTP_file_t* file = LIBMTP_Get_Filemetadata(device_, Number(objectId));
-    if (!file) return kENotFound;
+    if (!file) return DeviceError::NotFound;
     int result = LIBMTP_Set_File_Name(device_, file, name.c_str());
     LIBMTP_destroy_file_t(file);
     LIBMTP_Clear_Errorstack(device_);
-    if (result != 0) return kEFail;
+    if (result != 0) return DeviceError::Failed;
     if (auto it = objects_.find(Number(objectId)); it != objects_.end()) it->second.name = name;
-    return kSOk;
+    return DeviceError::None;
   }
 
-  HResult Delete(const std::string& objectId) override {
+  DeviceError Delete(const std::string& objectId) override {
     std::lock_guard lock(MtpLock());
-    if (!device_ || objectId.empty() || objectId[0] != 'o') return kEAccessDenied;
+    if (!device_ || objectId.empty() || objectId[0] != 'o') return DeviceError::AccessDenied;
     int result = LIBMTP_Delete_Object(device_, Number(objectId));
     LIBMTP_Clear_Errorstack(device_);
-    if (result != 0) return kEFail;
+    if (result != 0) return DeviceError::Failed;
     objects_.erase(Number(objectId));
-    return kSOk;
+    return DeviceError::None;
   }
 
-  HResult OpenStream(const std::string& objectId, std::unique_ptr<ObjectReadStream>& stream,
-                     std::size_t& optimalTransferSize) override {
+  DeviceError OpenStream(const std::string& objectId, std::unique_ptr<ObjectReadStream>& stream,
+                         std::size_t& optimalTransferSize) override {
     std::lock_guard lock(MtpLock());
-    if (!device_ || objectId.empty() || objectId[0] != 'o') return kENotFound;
+    if (!device_ || objectId.empty() || objectId[0] != 'o') return DeviceError::NotFound;
     // libmtp pushes the data; a photo is kept in memory and read from there.
     std::string data;
     int result = LIBMTP_Get_File_To_Handler(device_, Number(objectId), PutData, &data, nullptr, nullptr);
     LIBMTP_Clear_Errorstack(device_);
-    if (result != 0) return kEFail;
+    if (result != 0) return DeviceError::Failed;
     stream = std::make_unique<MemoryStream>(std::move(data));
     optimalTransferSize = 256 * 1024;
-    return kSOk;
+    return DeviceError::None;
   }
 
  private:
@@ -284,35 +285,35 @@ class MtpSession : public PortableDeviceSession {
 
 MtpDeviceBackend::MtpDeviceBackend() { InitOnce(); }
 
-HResult MtpDeviceBackend::GetDevices(std::vector<std::string>& ids) {
+DeviceError MtpDeviceBackend::GetDevices(std::vector<std::string>& ids) {
   std::lock_guard lock(MtpLock());
   ids.clear();
   std::vector<LIBMTP_raw_device_t> found;
-  HResult hr = Detect(found);
+  DeviceError hr = Detect(found);
   for (const auto& raw : found) ids.push_back(IdOf(raw));
   return hr;
 }
 
-HResult MtpDeviceBackend::GetFriendlyName(const std::string& id, std::string& name) {
+DeviceError MtpDeviceBackend::GetFriendlyName(const std::string& id, std::string& name) {
   std::lock_guard lock(MtpLock());
   std::vector<LIBMTP_raw_device_t> found;
-  if (Detect(found, &id) != kSOk || found.empty()) return kEFileNotFound;
+  if (Detect(found, &id) != DeviceError::None || found.empty()) return DeviceError::Disconnected;
   // The names libmtp's device list knows, without opening the device.
   const LIBMTP_device_entry_t& entry = found[0].device_entry;
   std::string vendor = entry.vendor ? entry.vendor : "";
   std::string product = entry.product ? entry.product : "";
   name = Trim(vendor + " " + product);
-  return kSOk;
+  return DeviceError::None;
 }
 
-HResult MtpDeviceBackend::Open(const std::string& id, std::unique_ptr<PortableDeviceSession>& session) {
+DeviceError MtpDeviceBackend::Open(const std::string& id, std::unique_ptr<PortableDeviceSession>& session) {
   std::unique_lock lock(MtpLock());
   std::vector<LIBMTP_raw_device_t> found;
-  if (Detect(found, &id) != kSOk || found.empty()) return kEFileNotFound;
+  if (Detect(found, &id) != DeviceError::None || found.empty()) return DeviceError::Disconnected;
   LIBMTP_mtpdevice_t* device = LIBMTP_Open_Raw_Device_Uncached(&found[0]);
-  if (!device) return kEFail;
+  if (!device) return DeviceError::Failed;
   session = std::make_unique<MtpSession>(device);
-  return kSOk;
+  return DeviceError::None;
 }
 
 PortableDeviceBackend& DefaultPortableDeviceBackend() {

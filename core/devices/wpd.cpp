@@ -48,6 +48,22 @@ struct ErrorEntry {
   const char* text;
 };
 
+// The variant type a value of each kind has on the device, for messages.
+int VariantTypeNumber(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Empty:
+      return 0;
+    case ValueKind::Text:
+      return 31;
+    case ValueKind::Date:
+      return 7;
+    case ValueKind::Kind:
+    case ValueKind::Format:
+      return 72;
+  }
+  return 0;
+}
+
 const ErrorEntry kErrorTexts[] = {
     {0x80070001, "Write request on Device opened in Read mode"},
     {0x80070002, "Device disconnected or unplugged"},
@@ -92,36 +108,62 @@ std::string CutText(const std::string& text) {
 
 // A device call that succeeded leaves no system error behind: a reason in a
 // later report must come from the call that failed, not from some probe.
-HResult Settle(HResult hr) {
-  if (hr == kSOk) errno = 0;
-  return hr;
+DeviceError Settle(DeviceError status) {
+  if (status == DeviceError::None) errno = 0;
+  return status;
 }
 
-// Ends an operation: a changed error text goes to the log with the last code.
-void ReportIfChanged(const std::string& error, HResult hr) {
-  if (error != kNoWpdError) ReportWpdError(error, hr);
+// Ends an operation: a changed error text goes to the log with the last status.
+void ReportIfChanged(const std::string& error, DeviceError status) {
+  if (error != kNoWpdError) ReportWpdError(error, status);
 }
 
 }  // namespace
 
 const char* WpdPropertyNameText(int index) { return index >= 0 && index < 21 ? kPropertyNames[index] : ""; }
 
-std::string WpdErrorText(HResult hr) {
-  const auto code = static_cast<std::uint32_t>(hr);
-  for (const auto& e : kErrorTexts)
-    if (e.code == code) return e.text;
-  return StrFormat("HRESULT: %d ox%lx ", static_cast<int>(hr), static_cast<unsigned long>(code));
+std::uint32_t DeviceErrorNumber(DeviceError error) {
+  switch (error) {
+    case DeviceError::None:
+      return 0;
+    case DeviceError::Failed:
+      return 0x80004005;
+    case DeviceError::AccessDenied:
+      return 0x80070005;
+    case DeviceError::Disconnected:
+      return 0x80070002;
+    case DeviceError::NotSupported:
+      return 0x80070032;
+    case DeviceError::AlreadyExists:
+      return 0x800700B7;
+    case DeviceError::InvalidName:
+      return 0x8007007B;
+    case DeviceError::HasChildren:
+      return 0x80070091;
+    case DeviceError::NotFound:
+      return 0x80070490;
+    case DeviceError::AlreadyOpened:
+      return 0x802A0001;
+  }
+  return 0x80004005;
 }
 
-void ReportWpdError(const std::string& text, HResult hr) {
+std::string WpdErrorText(std::uint32_t number) {
+  for (const auto& e : kErrorTexts)
+    if (e.code == number) return e.text;
+  return StrFormat("HRESULT: %d ox%lx ", static_cast<int>(number), static_cast<unsigned long>(number));
+}
+
+void ReportWpdError(const std::string& text, DeviceError error) {
   const int systemError = errno;
-  const auto code = static_cast<unsigned long>(static_cast<std::uint32_t>(hr));
-  const std::string hrText = WpdErrorText(hr);
+  const std::uint32_t number = DeviceErrorNumber(error);
+  const auto code = static_cast<unsigned long>(number);
+  const std::string numberText = WpdErrorText(number);
   if (systemError != 0)
-    LogFormat("%s - WPD Error: 0x%lx (%s) - Reason: %s (%ld)", text.c_str(), code, hrText.c_str(),
+    LogFormat("%s - WPD Error: 0x%lx (%s) - Reason: %s (%ld)", text.c_str(), code, numberText.c_str(),
               SystemErrorText(systemError).c_str(), static_cast<long>(systemError));
   else
-    LogFormat("%s - WPD Error: 0x%lx (%s)", text.c_str(), code, hrText.c_str());
+    LogFormat("%s - WPD Error: 0x%lx (%s)", text.c_str(), code, numberText.c_str());
   errno = systemError;
 }
 
@@ -134,9 +176,9 @@ int CWPD::GetPortableDevices(std::vector<std::string>& names, std::vector<std::s
   names.clear();
   ids.clear();
   std::vector<std::string> found;
-  HResult hr = Settle(backend_.GetDevices(found));
-  if (hr != kSOk) {
-    ReportWpdError("Error in CWPD::GetPortableDevices() - Failed to Query Portable Devices Count", hr);
+  DeviceError status = Settle(backend_.GetDevices(found));
+  if (status != DeviceError::None) {
+    ReportWpdError("Error in CWPD::GetPortableDevices() - Failed to Query Portable Devices Count", status);
     return 0;
   }
   for (const std::string& id : found) {
@@ -161,14 +203,14 @@ bool CWPD::GetFriendlyNameFromManager(const std::string& deviceId, std::string& 
   std::string error = kNoWpdError;
   name = "Undefined Portable Device";
   std::string given;
-  HResult hr = Settle(backend_.GetFriendlyName(deviceId, given));
-  if (hr != kSOk)
+  DeviceError status = Settle(backend_.GetFriendlyName(deviceId, given));
+  if (status != DeviceError::None)
     error = "Failed to Get Device Friendly Name Length";
   else if (given.empty())
     error = "Portable Device Does Not Provide Friendly Name";
   else
     name = given;
-  ReportIfChanged(error, hr);
+  ReportIfChanged(error, status);
   return name != "Undefined Portable Device" && !name.empty();
 }
 
@@ -176,15 +218,15 @@ bool CWPD::GetFriendlyNameFromDevice(const std::string& deviceId, std::string& n
   std::string error = kNoWpdError;
   name = "Undefined Portable Device";
   bool result = false;
-  HResult hr = kSOk;
+  DeviceError status = DeviceError::None;
   if (!OpenDevice(deviceId)) {
     error = StrFormat("Unable to Open Portable Device %s to Get Friendly Name from Properties", deviceId.c_str());
   } else {
     PropValue value;
-    if (ReadObjectProperty(kDeviceRootObject, PropKey::Name, kVtLpwstr, value, kPropName)) {
+    if (ReadObjectProperty(kDeviceRootObject, PropKey::Name, ValueKind::Text, value, kPropName)) {
       if (value.text.empty()) {
         error = "Failed to Retrieve Friendly Name from Device Properties ";
-        hr = kENotFound;
+        status = DeviceError::NotFound;
       } else {
         name = CutText(value.text);
         result = true;
@@ -192,7 +234,7 @@ bool CWPD::GetFriendlyNameFromDevice(const std::string& deviceId, std::string& n
     }
     CloseDevice();
   }
-  ReportIfChanged(error, hr);
+  ReportIfChanged(error, status);
   return result;
 }
 
@@ -200,26 +242,27 @@ bool CWPD::OpenDevice(const std::string& deviceId) {
   ReleaseDeviceInterfaces();
   std::string error = kNoWpdError;
   std::unique_ptr<PortableDeviceSession> session;
-  HResult hr = Settle(backend_.Open(deviceId, session));
-  if ((hr == kSOk || hr == kEWpdDeviceAlreadyOpened) && session) {
+  DeviceError status = Settle(backend_.Open(deviceId, session));
+  if ((status == DeviceError::None || status == DeviceError::AlreadyOpened) && session) {
     session_ = std::move(session);
     deviceId_ = deviceId;
-  } else if (hr == kEAccessDenied) {
-    ReportWpdError(StrFormat("Access is Denied  !!! Unable to Open Portable Device %s", deviceId.c_str()), hr);
+  } else if (status == DeviceError::AccessDenied) {
+    ReportWpdError(StrFormat("Access is Denied  !!! Unable to Open Portable Device %s", deviceId.c_str()), status);
     ReleaseDeviceInterfaces();
     return false;
   } else {
     error = StrFormat("Unable to Open Portable Device %s", deviceId.c_str());
-    if (hr == kSOk) hr = kEFail;
+    if (status == DeviceError::None) status = DeviceError::Failed;
   }
-  ReportIfChanged(error, hr);
+  ReportIfChanged(error, status);
   return session_ != nullptr;
 }
 
 void CWPD::CloseDevice() {
   if (session_) {
-    HResult hr = Settle(session_->Close());
-    if (hr != kSOk) ReportWpdError(StrFormat("Unable to Close Portable Device %s", deviceId_.c_str()), hr);
+    DeviceError status = Settle(session_->Close());
+    if (status != DeviceError::None)
+      ReportWpdError(StrFormat("Unable to Close Portable Device %s", deviceId_.c_str()), status);
   }
   ReleaseDeviceInterfaces();
 }
@@ -229,30 +272,30 @@ void CWPD::ReleaseDeviceInterfaces() {
   deviceId_.clear();
 }
 
-bool CWPD::ReadObjectProperty(const std::string& objectId, PropKey key, int expectedType, PropValue& value,
+bool CWPD::ReadObjectProperty(const std::string& objectId, PropKey key, ValueKind expected, PropValue& value,
                               int nameIndex) {
   std::string error = kNoWpdError;
   value = PropValue{};
-  HResult hr = session_ ? Settle(session_->GetValue(objectId, key, value)) : kEFail;
+  DeviceError status = session_ ? Settle(session_->GetValue(objectId, key, value)) : DeviceError::Failed;
   bool result = false;
-  if (hr != kSOk) {
+  if (status != DeviceError::None) {
     error = StrFormat("Failed to Get Property %s for Object %s", WpdPropertyNameText(nameIndex), objectId.c_str());
-  } else if (value.vt == kVtEmpty) {
+  } else if (value.kind == ValueKind::Empty) {
     error =
         StrFormat("Failed to Get Value of Property %s for Object %s", WpdPropertyNameText(nameIndex), objectId.c_str());
-  } else if (value.vt == expectedType) {
+  } else if (value.kind == expected) {
     result = true;
   } else {
     error = StrFormat("Incoherent Variant Type of Property %d for Object %s (Type: %d Expected: %d)", nameIndex,
-                      objectId.c_str(), value.vt, expectedType);
+                      objectId.c_str(), VariantTypeNumber(value.kind), VariantTypeNumber(expected));
   }
-  ReportIfChanged(error, hr);
+  ReportIfChanged(error, status);
   return result;
 }
 
 bool CWPD::ReadObjectDate(const std::string& objectId, PropKey key, TimeT& time, int nameIndex) {
   PropValue value;
-  if (!ReadObjectProperty(objectId, key, kVtDate, value, nameIndex)) return false;
+  if (!ReadObjectProperty(objectId, key, ValueKind::Date, value, nameIndex)) return false;
   const DeviceDate& d = value.date;
   time = 0;
   if (d.year > 1899) {
@@ -263,9 +306,9 @@ bool CWPD::ReadObjectDate(const std::string& objectId, PropKey key, TimeT& time,
 
 bool CWPD::IsPropertyWriteable(const std::string& objectId, PropKey key) {
   bool canWrite = false;
-  HResult hr = session_ ? Settle(session_->CanWrite(objectId, key, canWrite)) : kEFail;
-  if (hr != kSOk) {
-    ReportWpdError(StrFormat("Unable to Get Proprety Attributes for Object %s", objectId.c_str()), hr);
+  DeviceError status = session_ ? Settle(session_->CanWrite(objectId, key, canWrite)) : DeviceError::Failed;
+  if (status != DeviceError::None) {
+    ReportWpdError(StrFormat("Unable to Get Proprety Attributes for Object %s", objectId.c_str()), status);
     return false;
   }
   return canWrite;
@@ -273,17 +316,25 @@ bool CWPD::IsPropertyWriteable(const std::string& objectId, PropKey key) {
 
 bool CWPD::FormatExtension(const std::string& objectId, std::string& extension) {
   PropValue value;
-  if (ReadObjectProperty(objectId, PropKey::Format, kVtClsid, value, kPropFormat)) {
-    if (EqualsNoCaseAscii(value.text, kFormatExif))
-      extension = ".jpg";
-    else if (EqualsNoCaseAscii(value.text, kFormatGif))
-      extension = ".gif";
-    else if (EqualsNoCaseAscii(value.text, kFormatPng))
-      extension = ".png";
-    else if (EqualsNoCaseAscii(value.text, kFormatBmp))
-      extension = ".bmp";
-    else
-      extension = "Unknown";
+  if (ReadObjectProperty(objectId, PropKey::Format, ValueKind::Format, value, kPropFormat)) {
+    switch (value.format) {
+      case ObjectFormat::Exif:
+        extension = ".jpg";
+        break;
+      case ObjectFormat::Gif:
+        extension = ".gif";
+        break;
+      case ObjectFormat::Png:
+        extension = ".png";
+        break;
+      case ObjectFormat::Bmp:
+        extension = ".bmp";
+        break;
+      case ObjectFormat::Association:
+      case ObjectFormat::Undefined:
+        extension = "Unknown";
+        break;
+    }
   }
   return true;
 }
@@ -292,14 +343,14 @@ void CWPD::BrowseObjects(const std::string& parentId, int depth, std::vector<std
                          const RowCallback& onRow) {
   if (!session_) return;
   std::vector<std::string> children;
-  if (Settle(session_->EnumObjects(parentId, children)) != kSOk) return;
+  if (Settle(session_->EnumObjects(parentId, children)) != DeviceError::None) return;
   for (const std::string& id : children) {
     PropValue name, original, parent, ownId;
-    const bool nameRead = ReadObjectProperty(id, PropKey::Name, kVtLpwstr, name, kPropName);
+    const bool nameRead = ReadObjectProperty(id, PropKey::Name, ValueKind::Text, name, kPropName);
     const bool originalRead =
-        ReadObjectProperty(id, PropKey::OriginalFileName, kVtLpwstr, original, kPropOriginalFileName);
-    ReadObjectProperty(id, PropKey::ParentId, kVtLpwstr, parent, kPropParentId);
-    ReadObjectProperty(id, PropKey::ObjectId, kVtLpwstr, ownId, kPropObjectId);
+        ReadObjectProperty(id, PropKey::OriginalFileName, ValueKind::Text, original, kPropOriginalFileName);
+    ReadObjectProperty(id, PropKey::ParentId, ValueKind::Text, parent, kPropParentId);
+    ReadObjectProperty(id, PropKey::ObjectId, ValueKind::Text, ownId, kPropObjectId);
     const std::string nameText = nameRead ? CutText(name.text) : "";
     const std::string originalText = originalRead ? CutText(original.text) : "";
 
@@ -316,8 +367,8 @@ void CWPD::BrowseObjects(const std::string& parentId, int depth, std::vector<std
     }
 
     PropValue contentType;
-    if (!ReadObjectProperty(id, PropKey::ContentType, kVtClsid, contentType, kPropContentType)) continue;
-    if (!EqualsNoCaseAscii(contentType.text, kContentTypeImage)) continue;
+    if (!ReadObjectProperty(id, PropKey::ContentType, ValueKind::Kind, contentType, kPropContentType)) continue;
+    if (contentType.objectKind != ObjectKind::Image) continue;
     CRenameFileData row;
     row.ObjectId = id;
     std::string formatExt;
@@ -349,10 +400,10 @@ bool CWPD::RenameDeviceObject(const std::string& deviceId, CRenameFileData& row,
                               const std::string& newName) {
   errno = 0;
   std::string error = kNoWpdError;
-  HResult hr = kSOk;
+  DeviceError status = DeviceError::None;
   bool result = false;
   if (!OpenDevice(deviceId)) {
-    ReportWpdError("Unable to Open Portable Device ", 0);
+    ReportWpdError("Unable to Open Portable Device ", DeviceError::None);
     return false;
   }
   std::vector<std::pair<PropKey, std::string>> values;
@@ -364,32 +415,32 @@ bool CWPD::RenameDeviceObject(const std::string& deviceId, CRenameFileData& row,
     // rename that never happened.
     error = StrFormat("Unable to Rename Object %s with new Name %s - Neither Name Property is Writeable",
                       row.ObjectId.c_str(), newName.c_str());
-    hr = kEAccessDenied;
+    status = DeviceError::AccessDenied;
   } else {
-    hr = Settle(session_->SetValues(row.ObjectId, values));
-    if (hr == kSOk)
+    status = Settle(session_->SetValues(row.ObjectId, values));
+    if (status == DeviceError::None)
       result = true;
     else
       error =
           StrFormat("Failed to Rename Object %s from %s to %s", row.ObjectId.c_str(), oldName.c_str(), newName.c_str());
   }
   CloseDevice();
-  ReportIfChanged(error, hr);
+  ReportIfChanged(error, status);
   return result;
 }
 
 bool CWPD::DeleteDeviceObject(const std::string& deviceId, CRenameFileData& row) {
   errno = 0;
   if (!OpenDevice(deviceId)) {
-    ReportWpdError("Unable to Open Portable Device ", 0);
+    ReportWpdError("Unable to Open Portable Device ", DeviceError::None);
     return false;
   }
   bool result = false;
-  HResult hr = Settle(session_->Delete(row.ObjectId));
-  if (hr != kSOk) {
+  DeviceError status = Settle(session_->Delete(row.ObjectId));
+  if (status != DeviceError::None) {
     ReportWpdError(StrFormat("Failed to Delete Portable Device Object (%s) from Device %s", row.ObjectId.c_str(),
                              deviceId.c_str()),
-                   hr);
+                   status);
   } else {
     LogFormat("Portable Device Object (%s) successfully deleted from Device %s", row.ObjectId.c_str(),
               deviceId.c_str());
@@ -410,28 +461,28 @@ bool CWPD::CopyObjectToFile(const std::string& deviceId, CRenameFileData& row, c
   std::string error = kNoWpdError;
   std::unique_ptr<ObjectReadStream> source;
   std::size_t blockSize = 0;
-  HResult hr = Settle(session_->OpenStream(row.ObjectId, source, blockSize));
+  DeviceError status = Settle(session_->OpenStream(row.ObjectId, source, blockSize));
   bool result = false;
-  if (hr != kSOk || !source) {
+  if (status != DeviceError::None || !source) {
     error = StrFormat("Failed to Retrieve IStream Interface to Read Object %s", row.ObjectId.c_str());
-    if (hr == kSOk) hr = kEFail;
+    if (status == DeviceError::None) status = DeviceError::Failed;
   } else {
     // A private copy: a link planted at the path is never followed.
     int fd = open(localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       error = StrFormat("Failed to Retrieve IStream Interface for Destination File %s", localPath.c_str());
-      hr = kEFail;
+      status = DeviceError::Failed;
     } else {
       if (blockSize == 0) blockSize = 256 * 1024;
       std::string buffer(blockSize, '\0');
       bool copied = true;
       for (;;) {
         std::size_t got = 0;
-        HResult readHr = Settle(source->Read(buffer.data(), blockSize, got));
-        if (readHr != kSOk) {
+        DeviceError readStatus = Settle(source->Read(buffer.data(), blockSize, got));
+        if (readStatus != DeviceError::None) {
           ReportWpdError(StrFormat("Failed to Read %u Bytes from Source Stream", static_cast<unsigned>(blockSize)),
-                         readHr);
-          hr = readHr;
+                         readStatus);
+          status = readStatus;
           copied = false;
           break;
         }
@@ -446,14 +497,15 @@ bool CWPD::CopyObjectToFile(const std::string& deviceId, CRenameFileData& row, c
           done += static_cast<size_t>(n);
         }
         if (done < got) {
-          hr = kEFail;
-          ReportWpdError(StrFormat("Failed to Write %u Bytes to Destination Stream", static_cast<unsigned>(got)), hr);
+          status = DeviceError::Failed;
+          ReportWpdError(StrFormat("Failed to Write %u Bytes to Destination Stream", static_cast<unsigned>(got)),
+                         status);
           copied = false;
           break;
         }
       }
       if (close(fd) != 0 && copied) {
-        hr = kEFail;
+        status = DeviceError::Failed;
         copied = false;
       }
       if (copied) {
@@ -465,7 +517,7 @@ bool CWPD::CopyObjectToFile(const std::string& deviceId, CRenameFileData& row, c
     }
   }
   CloseDevice();
-  ReportIfChanged(error, hr);
+  ReportIfChanged(error, status);
   return result;
 }
 

@@ -5,6 +5,7 @@
 // never shown in a box and never retried.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,12 +36,15 @@ enum WpdPropertyName : int {
 // "PROP_WPD_OBJECT_NAME", ... by index 0-20.
 const char* WpdPropertyNameText(int index);
 
-// The text of a device error code; "HRESULT: %d ox%lx " for codes not in the table.
-std::string WpdErrorText(HResult hr);
+// The number the log shows for a device error (the portable-device layer's
+// HRESULT); 0 for None.
+std::uint32_t DeviceErrorNumber(DeviceError error);
+// The text of such a number; "HRESULT: %d ox%lx " for numbers not in the table.
+std::string WpdErrorText(std::uint32_t number);
 
-// Writes "<text> - WPD Error: 0x... (<code text>)" to the log, with
+// Writes "<text> - WPD Error: 0x... (<number's text>)" to the log, with
 // " - Reason: <system text> (<errno>)" when a system call failed.
-void ReportWpdError(const std::string& text, HResult hr);
+void ReportWpdError(const std::string& text, DeviceError error);
 
 class CWPD {
  public:
@@ -67,7 +71,8 @@ class CWPD {
   void ReleaseDeviceInterfaces();
   bool Opened() const { return session_ != nullptr; }
 
-  bool ReadObjectProperty(const std::string& objectId, PropKey key, int expectedType, PropValue& value, int nameIndex);
+  bool ReadObjectProperty(const std::string& objectId, PropKey key, ValueKind expected, PropValue& value,
+                          int nameIndex);
   // The date as local time; 0 when its year is before 1900. False when the read failed.
   bool ReadObjectDate(const std::string& objectId, PropKey key, TimeT& time, int nameIndex);
   bool IsPropertyWriteable(const std::string& objectId, PropKey key);

@@ -144,6 +144,10 @@ MailOutcome SendProgramMail(const MailAccount& account, const MailText& mail) {
   } catch (const ECSmtp& e) {
     outcome.errorCode = e.GetErrorNum();
     outcome.text = MailErrorText(e.GetErrorText());
+    // The shown text may say little ("Undefined error id"); the log tells why.
+    if (!e.Reason().empty())
+      LogFormat("SMTP Error %d (%s) while Sending Mail: %s ...", outcome.errorCode, e.GetErrorText().c_str(),
+                e.Reason().c_str());
   }
   // The client is gone by now: QUIT was sent on its way out.
   if (!outcome.ok) outcome.elapsedMs = static_cast<long long>(TickCountMs() - start);

@@ -35,8 +35,8 @@ std::string DigestMd5Answer(const std::string& challenge, const std::string& log
                             const std::string& cnonce, const std::string& digestUri) {
   std::string nonce, realm;
   bool hasNonce = false, hasRealm = false;
-  if (!QuotedValue(challenge, "nonce", nonce, hasNonce)) throw ECSmtp(ECSmtp::BAD_DIGEST_RESPONSE);
-  if (!QuotedValue(challenge, "realm", realm, hasRealm) && hasRealm) throw ECSmtp(ECSmtp::BAD_DIGEST_RESPONSE);
+  if (!QuotedValue(challenge, "nonce", nonce, hasNonce)) throw ECSmtp(SmtpError::BadDigestChallenge);
+  if (!QuotedValue(challenge, "realm", realm, hasRealm) && hasRealm) throw ECSmtp(SmtpError::BadDigestChallenge);
   const std::string nc = "00000001";
   const std::string qop = "auth";
   std::string response = DigestMd5ResponseValue(login, realm, password, nonce, cnonce, nc, qop, digestUri);

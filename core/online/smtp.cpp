@@ -19,39 +19,39 @@ namespace {
 constexpr size_t kBufferSize = 10240;
 
 const SmtpCommandEntry kCommandList[] = {
-    {command_INIT, 0, 300, 220, ECSmtp::SERVER_NOT_RESPONDING},
-    {command_EHLO, 300, 300, 250, ECSmtp::COMMAND_EHLO},
-    {command_AUTHPLAIN, 300, 300, 235, ECSmtp::COMMAND_AUTH_PLAIN},
-    {command_AUTHLOGIN, 300, 300, 334, ECSmtp::COMMAND_AUTH_LOGIN},
-    {command_AUTHCRAMMD5, 300, 300, 334, ECSmtp::COMMAND_AUTH_CRAMMD5},
-    {command_AUTHDIGESTMD5, 300, 300, 334, ECSmtp::COMMAND_AUTH_DIGESTMD5},
-    {command_DIGESTMD5, 300, 300, 334, ECSmtp::COMMAND_DIGESTMD5},
-    {command_USER, 300, 300, 334, ECSmtp::UNDEF_XYZ_RESPONSE},
-    {command_PASSWORD, 300, 300, 235, ECSmtp::BAD_LOGIN_PASS},
-    {command_MAILFROM, 300, 300, 250, ECSmtp::COMMAND_MAIL_FROM},
-    {command_RCPTTO, 300, 300, 250, ECSmtp::COMMAND_RCPT_TO},
-    {command_DATA, 300, 120, 354, ECSmtp::COMMAND_DATA},
-    {command_DATABLOCK, 180, 0, 0, ECSmtp::COMMAND_DATABLOCK},
-    {command_DATAEND, 180, 600, 250, ECSmtp::MSG_BODY_ERROR},
-    {command_QUIT, 300, 300, 221, ECSmtp::COMMAND_QUIT},
-    {command_STARTTLS, 300, 300, 220, ECSmtp::COMMAND_EHLO_STARTTLS},
+    {command_INIT, 0, 300, 220, SmtpError::ServerNotResponding},
+    {command_EHLO, 300, 300, 250, SmtpError::EhloRefused},
+    {command_AUTHPLAIN, 300, 300, 235, SmtpError::AuthPlainRefused},
+    {command_AUTHLOGIN, 300, 300, 334, SmtpError::AuthLoginRefused},
+    {command_AUTHCRAMMD5, 300, 300, 334, SmtpError::AuthCramMd5Refused},
+    {command_AUTHDIGESTMD5, 300, 300, 334, SmtpError::AuthDigestMd5Refused},
+    {command_DIGESTMD5, 300, 300, 334, SmtpError::DigestMd5Refused},
+    {command_USER, 300, 300, 334, SmtpError::UndefinedResponse},
+    {command_PASSWORD, 300, 300, 235, SmtpError::LoginRefused},
+    {command_MAILFROM, 300, 300, 250, SmtpError::MailFromRefused},
+    {command_RCPTTO, 300, 300, 250, SmtpError::RcptToRefused},
+    {command_DATA, 300, 120, 354, SmtpError::DataRefused},
+    {command_DATABLOCK, 180, 0, 0, SmtpError::DataBlockFailed},
+    {command_DATAEND, 180, 600, 250, SmtpError::MessageBodyRefused},
+    {command_QUIT, 300, 300, 221, SmtpError::QuitRefused},
+    {command_STARTTLS, 300, 300, 220, SmtpError::StartTlsRefused},
 };
 
 constexpr int kConnectTimeout = 180;
 constexpr int kHandshakeTimeout = 180;
 
 // Errors after which the server cannot be talked to any more: no QUIT then.
-bool IsTransportError(int code) {
-  switch (code) {
-    case ECSmtp::WSA_SEND:
-    case ECSmtp::WSA_RECV:
-    case ECSmtp::WSA_SELECT:
-    case ECSmtp::CONNECTION_CLOSED:
-    case ECSmtp::SERVER_NOT_RESPONDING:
-    case ECSmtp::SELECT_TIMEOUT:
-    case ECSmtp::LACK_OF_MEMORY:
-    case ECSmtp::SSL_PROBLEM:
-    case ECSmtp::COMMAND_DATABLOCK:
+bool IsTransportError(SmtpError error) {
+  switch (error) {
+    case SmtpError::SendFailed:
+    case SmtpError::ReceiveFailed:
+    case SmtpError::SocketWaitFailed:
+    case SmtpError::ConnectionClosed:
+    case SmtpError::ServerNotResponding:
+    case SmtpError::ConnectTimeout:
+    case SmtpError::LackOfMemory:
+    case SmtpError::TlsProblem:
+    case SmtpError::DataBlockFailed:
       return true;
     default:
       return false;
@@ -81,12 +81,12 @@ bool ReplyComplete(const std::string& reply, int& code) {
 const SmtpCommandEntry& FindCommandEntry(int command) {
   for (const auto& entry : kCommandList)
     if (entry.command == command) return entry;
-  throw ECSmtp(ECSmtp::UNDEF_XYZ_RESPONSE);
+  throw ECSmtp(SmtpError::UndefinedResponse);
 }
 
 CSmtp::CSmtp() {
   char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) throw ECSmtp(ECSmtp::WSA_HOSTNAME);
+  if (gethostname(name, sizeof name - 1) != 0) throw ECSmtp(SmtpError::HostNameFailed);
   localHostName_ = name;
   sendBuf_.reserve(kBufferSize);
   recvBuf_.reserve(kBufferSize);
@@ -95,11 +95,11 @@ CSmtp::CSmtp() {
 CSmtp::~CSmtp() { Disconnect(); }
 
 void CSmtp::AddRecipient(const char* mail, const char* name) {
-  if (!mail) throw ECSmtp(ECSmtp::UNDEF_RECIPIENT_MAIL);
+  if (!mail) throw ECSmtp(SmtpError::UndefinedRecipientMail);
   message_.recipients.emplace_back(name ? name : "", mail);
 }
 
-void CSmtp::Fail(int code) { throw ECSmtp(code); }
+void CSmtp::Fail(SmtpError error) { throw ECSmtp(error); }
 
 void CSmtp::Disconnect() {
   SigpipeGuard guard;
@@ -132,22 +132,22 @@ void CSmtp::Connect() {
     Command(command_EHLO, "EHLO " + OneLine(localHostName_) + "\r\n");
     connected_ = true;
     if (security_ == USE_TLS) {
-      if (!IsKeywordSupported(recvBuf_, "STARTTLS")) Fail(ECSmtp::STARTTLS_NOT_SUPPORTED);
+      if (!IsKeywordSupported(recvBuf_, "STARTTLS")) Fail(SmtpError::StartTlsNotSupported);
       Command(command_STARTTLS, "STARTTLS\r\n");
       transport_.Handshake(kHandshakeTimeout);
       Command(command_EHLO, "EHLO " + OneLine(localHostName_) + "\r\n");
     }
     if (authenticate_ && IsKeywordSupported(recvBuf_, "AUTH")) Authenticate();
   } catch (const ECSmtp& e) {
-    if (recvBuf_.compare(0, 3, "530") == 0 || IsTransportError(e.GetErrorNum())) connected_ = false;
+    if (recvBuf_.compare(0, 3, "530") == 0 || IsTransportError(e.Error())) connected_ = false;
     Disconnect();
     throw;
   }
 }
 
 void CSmtp::Authenticate() {
-  if (login_.empty()) Fail(ECSmtp::UNDEF_LOGIN);
-  if (password_.empty()) Fail(ECSmtp::UNDEF_PASSWORD);
+  if (login_.empty()) Fail(SmtpError::UndefinedLogin);
+  if (password_.empty()) Fail(SmtpError::UndefinedPassword);
   switch (ChooseSaslMechanism(recvBuf_)) {
     case SaslMechanism::Login:
       Command(command_AUTHLOGIN, "AUTH LOGIN\r\n");
@@ -168,7 +168,7 @@ void CSmtp::Authenticate() {
       const std::string challenge = SaslChallenge(recvBuf_);
       // The digest names the server by the address it was reached at.
       const std::string peer = transport_.PeerAddress();
-      if (peer.empty()) Fail(ECSmtp::BAD_SERVER_NAME);
+      if (peer.empty()) Fail(SmtpError::BadServerName);
       std::string cnonce = StrFormat("%x", static_cast<unsigned>(time(nullptr)));
       std::string answer = DigestMd5Answer(challenge, login_, password_, cnonce, "smtp/" + peer);
       Command(command_DIGESTMD5, Base64Encode(answer) + "\r\n");
@@ -178,7 +178,7 @@ void CSmtp::Authenticate() {
     case SaslMechanism::None:
       break;
   }
-  Fail(ECSmtp::LOGIN_NOT_SUPPORTED);
+  Fail(SmtpError::NoLoginMethod);
 }
 
 void CSmtp::Command(int command, const std::string& text) {
@@ -189,7 +189,7 @@ void CSmtp::Command(int command, const std::string& text) {
 }
 
 void CSmtp::SendData(const SmtpCommandEntry& entry) {
-  if (sendBuf_.empty()) Fail(ECSmtp::SENDBUF_IS_EMPTY);
+  if (sendBuf_.empty()) Fail(SmtpError::SendBufferEmpty);
   transport_.Write(sendBuf_, entry.sendTimeout);
 }
 
@@ -211,9 +211,9 @@ void CSmtp::Send() {
   SigpipeGuard guard;
   if (!connected_ || !transport_.IsOpen()) Connect();
   try {
-    if (message_.senderMail.empty()) Fail(ECSmtp::UNDEF_MAIL_FROM);
+    if (message_.senderMail.empty()) Fail(SmtpError::UndefinedSender);
     Command(command_MAILFROM, "MAIL FROM:<" + OneLine(message_.senderMail) + ">\r\n");
-    if (message_.recipients.empty()) Fail(ECSmtp::UNDEF_RECIPIENTS);
+    if (message_.recipients.empty()) Fail(SmtpError::UndefinedRecipients);
     for (const auto& recipient : message_.recipients)
       Command(command_RCPTTO, "RCPT TO:<" + OneLine(recipient.second) + ">\r\n");
     std::string header = ComposeHeader();
@@ -231,7 +231,7 @@ void CSmtp::Send() {
     }
     Command(command_DATAEND, "\r\n.\r\n");
   } catch (const ECSmtp& e) {
-    if (IsTransportError(e.GetErrorNum())) connected_ = false;
+    if (IsTransportError(e.Error())) connected_ = false;
     Disconnect();
     throw;
   }

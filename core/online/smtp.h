@@ -3,7 +3,7 @@
 // answers smtp_sasl.h's, the mail's text smtp_message.h's. TLS comes after
 // EHLO (STARTTLS) or from the start; every wait on the server is bounded by
 // the time-out of its step in the command table; every failure throws ECSmtp
-// with its code.
+// with its error.
 #pragma once
 
 #include <string>
@@ -24,7 +24,7 @@ struct SmtpCommandEntry {
   int sendTimeout;
   int recvTimeout;
   int validReplyCode;  // 0: no reply awaited
-  int error;
+  SmtpError error;
 };
 
 enum SmtpCommand {
@@ -110,7 +110,7 @@ class CSmtp {
   void SendData(const SmtpCommandEntry& entry);
   void ReceiveResponse(const SmtpCommandEntry& entry);
   void Command(int command, const std::string& text);  // send and check the reply
-  [[noreturn]] void Fail(int code);
+  [[noreturn]] void Fail(SmtpError error);
 
   std::string localHostName_;
   std::string login_, password_;

@@ -1,76 +1,90 @@
-// The SMTP client's errors: one code per failure, thrown as ECSmtp, and the
-// text the user sees for each code.
+// The SMTP client's failures: one SmtpError per failure, thrown as ECSmtp,
+// and the number and text each has where the user sees it (the error box, the
+// log, the stored outcome of a mail). A failure that the system explains
+// (errno) carries that explanation as its reason, for the log.
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace lx {
 
-class ECSmtp {
- public:
-  enum CSmtpError {
-    CSMTP_NO_ERROR = 0,
-    WSA_STARTUP = 100,
-    WSA_VER,
-    WSA_SEND,
-    WSA_RECV,
-    WSA_CONNECT,
-    WSA_GETHOSTBY_NAME_ADDR,
-    WSA_INVALID_SOCKET,
-    WSA_HOSTNAME,
-    WSA_IOCTLSOCKET,
-    WSA_SELECT,
-    BAD_IPV4_ADDR,
-    UNDEF_MSG_HEADER = 200,
-    UNDEF_MAIL_FROM,
-    UNDEF_SUBJECT,
-    UNDEF_RECIPIENTS,
-    UNDEF_LOGIN,
-    UNDEF_PASSWORD,
-    BAD_LOGIN_PASSWORD,
-    BAD_DIGEST_RESPONSE,
-    BAD_SERVER_NAME,
-    UNDEF_RECIPIENT_MAIL,
-    COMMAND_MAIL_FROM = 300,
-    COMMAND_EHLO,
-    COMMAND_AUTH_PLAIN,
-    COMMAND_AUTH_LOGIN,
-    COMMAND_AUTH_CRAMMD5,
-    COMMAND_AUTH_DIGESTMD5,
-    COMMAND_DIGESTMD5,
-    COMMAND_DATA,
-    COMMAND_QUIT,
-    COMMAND_RCPT_TO,
-    MSG_BODY_ERROR,
-    CONNECTION_CLOSED = 400,
-    SERVER_NOT_READY,
-    SERVER_NOT_RESPONDING,
-    SELECT_TIMEOUT,
-    FILE_NOT_EXIST,
-    MSG_TOO_BIG,
-    BAD_LOGIN_PASS,
-    UNDEF_XYZ_RESPONSE,
-    LACK_OF_MEMORY,
-    TIME_ERROR,
-    RECVBUF_IS_EMPTY,
-    SENDBUF_IS_EMPTY,
-    OUT_OF_MSG_RANGE,
-    COMMAND_EHLO_STARTTLS,
-    SSL_PROBLEM,
-    COMMAND_DATABLOCK,
-    STARTTLS_NOT_SUPPORTED,
-    LOGIN_NOT_SUPPORTED
-  };
-
-  explicit ECSmtp(int code) : code_(code) {}
-  int GetErrorNum() const { return code_; }
-  std::string GetErrorText() const;
-
- private:
-  int code_;
+enum class SmtpError {
+  None,
+  NetworkStartup,
+  NetworkVersion,
+  SendFailed,
+  ReceiveFailed,
+  ConnectFailed,
+  ServerUnknown,  // the name does not resolve
+  SocketFailed,
+  HostNameFailed,
+  SocketModeFailed,  // the socket cannot be made non-blocking
+  SocketWaitFailed,  // waiting on the socket failed
+  BadIpv4Address,
+  UndefinedHeader,
+  UndefinedSender,
+  UndefinedSubject,
+  UndefinedRecipients,
+  UndefinedLogin,
+  UndefinedPassword,
+  BadLoginOrPassword,
+  BadDigestChallenge,
+  BadServerName,
+  UndefinedRecipientMail,
+  MailFromRefused,
+  EhloRefused,
+  AuthPlainRefused,
+  AuthLoginRefused,
+  AuthCramMd5Refused,
+  AuthDigestMd5Refused,
+  DigestMd5Refused,
+  DataRefused,
+  QuitRefused,
+  RcptToRefused,
+  MessageBodyRefused,
+  ConnectionClosed,
+  ServerNotReady,
+  ServerNotResponding,
+  ConnectTimeout,  // the connection did not complete in time
+  FileNotExist,
+  MessageTooBig,
+  LoginRefused,
+  UndefinedResponse,
+  LackOfMemory,
+  ClockFailed,
+  ReceiveBufferEmpty,
+  SendBufferEmpty,
+  LineOutOfRange,
+  StartTlsRefused,
+  TlsProblem,
+  DataBlockFailed,
+  StartTlsNotSupported,
+  NoLoginMethod,
 };
 
-// The text of an error code; "Undefined error id" for codes without one.
-std::string SmtpErrorText(int code);
+// The last value: the errors run from None to it without a gap.
+constexpr SmtpError kLastSmtpError = SmtpError::NoLoginMethod;
+
+// The number an error is known by in messages and stored outcomes (0 for None).
+int SmtpErrorNumber(SmtpError error);
+// The text the user is shown for an error.
+std::string SmtpErrorText(SmtpError error);
+// The text of an error number; "Undefined error id" for numbers without one.
+std::string SmtpErrorText(int number);
+
+class ECSmtp {
+ public:
+  explicit ECSmtp(SmtpError error, std::string reason = {}) : error_(error), reason_(std::move(reason)) {}
+  SmtpError Error() const { return error_; }
+  int GetErrorNum() const { return SmtpErrorNumber(error_); }
+  std::string GetErrorText() const { return SmtpErrorText(error_); }
+  // What went wrong underneath, for the log; empty when nothing more is known.
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  SmtpError error_;
+  std::string reason_;
+};
 
 }  // namespace lx

@@ -40,7 +40,7 @@ std::string DataBlock(const std::string& line) {
 
 std::string ComposeMailHeader(const SmtpMessage& message, TimeT now) {
   auto local = now > 0 ? ToLocal(now) : std::nullopt;
-  if (!local) throw ECSmtp(ECSmtp::TIME_ERROR);
+  if (!local) throw ECSmtp(SmtpError::ClockFailed);
   std::string header = StrFormat("Date: %02d %s %04d %02d:%02d:%02d\r\n", local->day, MonthAbbreviation(local->month),
                                  local->year, local->hour, local->minute, local->second);
   header += "From: ";

@@ -2,7 +2,7 @@
 // (every address the name resolves to, IPv4 and IPv6, tried in turn), with
 // optional TLS through OpenSSL 3 and the server's certificate checked against
 // the name or address it was reached by. Every wait is bounded; every failure
-// throws ECSmtp with its code.
+// throws ECSmtp with its error.
 #pragma once
 
 #include <signal.h>
@@ -69,11 +69,13 @@ class SmtpTransport {
   void Close();
 
  private:
-  void WaitFor(short events, int timeoutSeconds, int timeoutError);
-  // 0 when connected to this address, else the error code of the attempt.
-  int TryAddress(const addrinfo& address, int timeoutSeconds);
+  void WaitFor(short events, int timeoutSeconds, SmtpError timeoutError);
+  // Connects to one address; throws the attempt's failure with the socket closed.
+  void TryAddress(const addrinfo& address, int timeoutSeconds);
   void FreeSsl();
-  [[noreturn]] static void Fail(int code) { throw ECSmtp(code); }
+  [[noreturn]] static void Fail(SmtpError error) { throw ECSmtp(error); }
+  // Fails with the system's reason for the last failed call (errno).
+  [[noreturn]] void FailWithErrno(SmtpError error, const char* what) const;
 
   int socket_ = -1;
   std::string server_;

@@ -138,8 +138,8 @@ CRichTextMsgDlg::CRichTextMsgDlg(SettingsStore& settings, const RichTextRequest&
   bottom->addWidget(second_);
   layout->addLayout(bottom);
 
-  connect(first_, &QPushButton::clicked, this, [this] { done(kIdOk); });
-  connect(second_, &QPushButton::clicked, this, [this] { done(kIdCancel); });
+  connect(first_, &QPushButton::clicked, this, [this] { accept(); });
+  connect(second_, &QPushButton::clicked, this, [this] { reject(); });
   connect(colourButton_, &QPushButton::clicked, this, [this] {
     QColor chosen = QColorDialog::getColor(ColourFromColorRef(user_settings::MessageBoxColour(settings_)), this);
     if (chosen.isValid()) ChangeBackground(chosen);
@@ -154,10 +154,7 @@ void CRichTextMsgDlg::ChangeBackground(const QColor& colour) {
   user_settings::SetMessageBoxColour(settings_, ColorRefFromColour(colour));
 }
 
-int CRichTextMsgDlg::Run() {
-  const int result = exec();
-  return result == kIdOk ? kIdOk : kIdCancel;
-}
+Answer CRichTextMsgDlg::Run() { return exec() == QDialog::Accepted ? Answer::Ok : Answer::Cancel; }
 
 CShowRenameMsgDlg::CShowRenameMsgDlg(SettingsStore& settings, CLorvexandrinEngine* engine, const std::string& rtfBody,
                                      QWidget* parent)
@@ -200,12 +197,12 @@ void CShowRenameMsgDlg::OnOk() {
   const bool show = !doNotShow_->isChecked();
   user_settings::SetShowRenameOutline(settings_, show);
   if (engine_) engine_->SetShowRenameOutline(show);
-  done(kIdOk);
+  accept();
 }
 
-int CShowRenameMsgDlg::Run() {
+Answer CShowRenameMsgDlg::Run() {
   exec();
-  return kIdOk;
+  return Answer::Ok;
 }
 
 }  // namespace lx::gui

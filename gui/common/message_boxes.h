@@ -29,8 +29,8 @@ class CRichTextMsgDlg : public CLorvexandrinBaseDlg {
  public:
   CRichTextMsgDlg(SettingsStore& settings, const RichTextRequest& request, QWidget* parent = nullptr);
 
-  // Runs the box: kIdOk for "Ok" and "Yes", kIdCancel for "Cancel", "No" and closing.
-  int Run();
+  // Runs the box: Ok for "Ok" and "Yes", Cancel for "Cancel", "No" and closing.
+  Answer Run();
 
   QPushButton* FirstButton() const { return first_; }
   QPushButton* SecondButton() const { return second_; }
@@ -56,7 +56,7 @@ class CShowRenameMsgDlg : public CLorvexandrinBaseDlg {
   CShowRenameMsgDlg(SettingsStore& settings, CLorvexandrinEngine* engine, const std::string& rtfBody,
                     QWidget* parent = nullptr);
 
-  int Run();
+  Answer Run();
   QCheckBox* DoNotShowBox() const { return doNotShow_; }
   QPushButton* OkButton() const { return ok_; }
   QTextBrowser* Body() const { return body_; }

@@ -10,7 +10,7 @@ bool ReadPrompts::TypeKeyboardEntry(const std::string& filePath, bool applyToAll
   return Around([&] { return inner_.TypeKeyboardEntry(filePath, applyToAll, choice); });
 }
 
-int ReadPrompts::RichTextMessage(const RichTextRequest& request) {
+Answer ReadPrompts::RichTextMessage(const RichTextRequest& request) {
   return Around([&] { return inner_.RichTextMessage(request); });
 }
 

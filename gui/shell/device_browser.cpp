@@ -20,18 +20,20 @@ std::vector<DeviceBrowser::Device> WpdDeviceBrowser::Devices() {
 std::vector<std::string> WpdDeviceBrowser::Folders(const std::string& deviceId, const std::vector<std::string>& path) {
   std::vector<std::string> result;
   std::unique_ptr<PortableDeviceSession> session;
-  if (backend_.Open(deviceId, session) != kSOk || !session) return result;
+  if (backend_.Open(deviceId, session) != DeviceError::None || !session) return result;
 
   // Children of an object that hold further objects (folders and storages), as (name, id).
   auto folderChildren = [&](const std::string& parent) {
     std::vector<std::pair<std::string, std::string>> folders;
     std::vector<std::string> ids;
-    if (session->EnumObjects(parent, ids) != kSOk) return folders;
+    if (session->EnumObjects(parent, ids) != DeviceError::None) return folders;
     for (const std::string& id : ids) {
       PropValue type, name;
-      if (session->GetValue(id, PropKey::ContentType, type) != kSOk) continue;
-      if (type.text != kContentTypeFolder && type.text != kContentTypeFunctionalObject) continue;
-      if (session->GetValue(id, PropKey::Name, name) != kSOk || name.text.empty()) continue;
+      if (session->GetValue(id, PropKey::ContentType, type) != DeviceError::None) continue;
+      if (type.kind != ValueKind::Kind ||
+          (type.objectKind != ObjectKind::Folder && type.objectKind != ObjectKind::FunctionalObject))
+        continue;
+      if (session->GetValue(id, PropKey::Name, name) != DeviceError::None || name.text.empty()) continue;
       folders.emplace_back(name.text, id);
     }
     return folders;

@@ -31,7 +31,7 @@ bool GuiPrompts::TypeKeyboardEntry(const std::string& filePath, bool applyToAll,
   return true;
 }
 
-int GuiPrompts::RichTextMessage(const RichTextRequest& request) {
+Answer GuiPrompts::RichTextMessage(const RichTextRequest& request) {
   CRichTextMsgDlg box(settings_, request, parent_.data());
   return box.Run();
 }

@@ -149,7 +149,7 @@ TEST(WpdTest, PropertyErrorsNameThePropertyAndTheTypes) {
   TimeT t = 0;
   EXPECT_FALSE(wpd.ReadObjectDate(id, PropKey::DateModified, t, kPropDateModified));
   PropValue value;
-  EXPECT_FALSE(wpd.ReadObjectProperty("o0", PropKey::Name, kVtLpwstr, value, kPropName));
+  EXPECT_FALSE(wpd.ReadObjectProperty("o0", PropKey::Name, ValueKind::Text, value, kPropName));
   std::string ext;
   wpd.FormatExtension(id, ext);
   EXPECT_EQ(ext, ".jpg");
@@ -240,14 +240,28 @@ TEST(WpdTest, DeleteAndCopyObjects) {
 }
 
 TEST(WpdTest, ErrorLineFormats) {
-  EXPECT_EQ(WpdErrorText(static_cast<HResult>(0x80004005)), "HRESULT: -2147467259 ox80004005 ");
-  EXPECT_EQ(WpdErrorText(static_cast<HResult>(0x8007048F)), "Device disconnected or unplugged");
+  EXPECT_EQ(WpdErrorText(0x80004005), "HRESULT: -2147467259 ox80004005 ");
+  EXPECT_EQ(WpdErrorText(0x8007048F), "Device disconnected or unplugged");
+  // Each error is logged under the number the device layer knows it by.
+  const std::pair<DeviceError, std::uint32_t> numbers[] = {
+      {DeviceError::None, 0},
+      {DeviceError::Failed, 0x80004005},
+      {DeviceError::AccessDenied, 0x80070005},
+      {DeviceError::Disconnected, 0x80070002},
+      {DeviceError::NotSupported, 0x80070032},
+      {DeviceError::AlreadyExists, 0x800700B7},
+      {DeviceError::InvalidName, 0x8007007B},
+      {DeviceError::HasChildren, 0x80070091},
+      {DeviceError::NotFound, 0x80070490},
+      {DeviceError::AlreadyOpened, 0x802A0001},
+  };
+  for (const auto& [error, number] : numbers) EXPECT_EQ(DeviceErrorNumber(error), number);
   CapturingLogSink log;
   ScopedLogSink attached(log);
   errno = ENOENT;
-  ReportWpdError("Text", static_cast<HResult>(0x80070002));
+  ReportWpdError("Text", DeviceError::Disconnected);
   errno = 0;
-  ReportWpdError("Text", static_cast<HResult>(0x80004005));
+  ReportWpdError("Text", DeviceError::Failed);
   EXPECT_EQ(log.Texts(), (std::vector<std::string>{
                              "Text - WPD Error: 0x80070002 (Device disconnected or unplugged) - Reason: No such file "
                              "or directory (2)",

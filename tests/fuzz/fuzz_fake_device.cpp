@@ -18,7 +18,7 @@ constexpr lx::PropKey kKeys[] = {lx::PropKey::ObjectId,    lx::PropKey::ParentId
 void ReadTree(lx::PortableDeviceSession& session, const std::string& parent, int depth,
               std::vector<std::string>& objects) {
   std::vector<std::string> ids;
-  if (depth > 4 || session.EnumObjects(parent, ids) != lx::kSOk) return;
+  if (depth > 4 || session.EnumObjects(parent, ids) != lx::DeviceError::None) return;
   for (const std::string& id : ids) {
     objects.push_back(id);
     for (lx::PropKey key : kKeys) {
@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              std::string_view(reinterpret_cast<const char*>(data), size));
   lx::FakeDeviceBackend backend(root);
   std::vector<std::string> devices;
-  if (backend.GetDevices(devices) != lx::kSOk) return 0;
+  if (backend.GetDevices(devices) != lx::DeviceError::None) return 0;
   for (const std::string& device : devices) {
     std::string name;
     backend.GetFriendlyName(device, name);
     std::unique_ptr<lx::PortableDeviceSession> session;
-    if (backend.Open(device, session) != lx::kSOk || !session) continue;
+    if (backend.Open(device, session) != lx::DeviceError::None || !session) continue;
     std::vector<std::string> objects;
     ReadTree(*session, lx::kDeviceRootObject, 0, objects);
     // Only the object name: it lives in the description file, so the file is

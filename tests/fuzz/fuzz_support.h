@@ -25,7 +25,7 @@ class SilentPrompts : public Prompts {
  public:
   bool SelectKeyword(const std::string&, bool, KeywordChoice&) override { return false; }
   bool TypeKeyboardEntry(const std::string&, bool, TypedTextChoice&) override { return false; }
-  int RichTextMessage(const RichTextRequest&) override { return kIdCancel; }
+  Answer RichTextMessage(const RichTextRequest&) override { return Answer::Cancel; }
   void ShowRenameOutline(const std::string&) override {}
   void ShowMessage(const std::string&, const std::string&) override {}
   void ShowWarning(const std::string&, const std::string&) override {}

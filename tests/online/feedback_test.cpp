@@ -1,4 +1,9 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "base/log.h"
 #include "cli_runner.h"
@@ -136,6 +141,57 @@ TEST_F(FeedbackServerTest, VideoRequestMailIsLogged) {
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(failed.errorCode, 406);
   EXPECT_TRUE(log.Contains("Error Occured while Sending Mail !!! Reason: Bad login or password "));
+}
+
+// A listener whose queue is full drops new connections' first packet, so a
+// connection to it stays under way until the client gives up.
+class FullListener {
+ public:
+  FullListener() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+    listen(listener_, 0);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    filler_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    connect(filler_, reinterpret_cast<sockaddr*>(&address), length);
+    pollfd queued{listener_, POLLIN, 0};
+    poll(&queued, 1, -1);  // the filler sits in the queue: it is full now
+  }
+  ~FullListener() {
+    close(filler_);
+    close(listener_);
+  }
+  unsigned short Port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  int filler_ = -1;
+  unsigned short port_ = 0;
+};
+
+TEST(FeedbackMail, ConnectionThatNeverCompletesIsExplainedInTheLog) {
+  FullListener server;
+  MailAccount account;
+  account.server = "127.0.0.1";
+  account.port = server.Port();
+  account.security = 0;
+  account.mailbox = "box@test";
+  account.maxWaitMs = 300;
+  CapturingLogSink log;
+  ScopedLogSink attach(log);
+  MailOutcome outcome = SendProgramMail(account, MailText{"subject", "body"});
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.errorCode, 403);
+  EXPECT_EQ(outcome.text, "Error Occured while Sending Mail !!! Reason: Undefined error id ");
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                             "SMTP Error 403 (Undefined error id) while Sending Mail: The Connection to 127.0.0.1 "
+                             "Did Not Complete within 300 msec. ...",
+                         }));
 }
 
 TEST_F(FeedbackServerTest, CliRefusals) {

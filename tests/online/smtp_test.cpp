@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "online/base64.h"
@@ -47,13 +49,75 @@ TEST(Base64, RoundTripAndRejects) {
   EXPECT_FALSE(Base64Decode("Zm!v"));
 }
 
-TEST(SmtpErrors, Texts) {
-  EXPECT_EQ(ECSmtp(0).GetErrorText(), "");
-  EXPECT_EQ(ECSmtp(402).GetErrorText(), "Server not responding");
-  EXPECT_EQ(ECSmtp(417).GetErrorText(), "AUTH LOGIN is not supported by the server");
-  EXPECT_EQ(ECSmtp(403).GetErrorText(), "Undefined error id");
-  EXPECT_EQ(ECSmtp(109).GetErrorText(), "Undefined error id");
-  EXPECT_EQ(ECSmtp(999).GetErrorText(), "Undefined error id");
+// Every error, by the number and text the user sees; a wait that failed (109)
+// and a connection that never completed (403) have no text of their own.
+TEST(SmtpErrors, EveryErrorHasItsNumberAndText) {
+  const std::map<int, std::string> shown = {
+      {0, ""},
+      {100, "Unable to initialise winsock2"},
+      {101, "Wrong version of the winsock2"},
+      {102, "Function send() failed"},
+      {103, "Function recv() failed"},
+      {104, "Function connect failed"},
+      {105, "Unable to determine remote server"},
+      {106, "Invalid winsock2 socket"},
+      {107, "Function hostname() failed"},
+      {108, "Function ioctlsocket() failed"},
+      {109, "Undefined error id"},
+      {110, "Improper IPv4 address"},
+      {200, "Undefined message header"},
+      {201, "Undefined mail sender"},
+      {202, "Undefined message subject"},
+      {203, "Undefined at least one reciepent"},
+      {204, "Undefined user login"},
+      {205, "Undefined user password"},
+      {206, "Invalid user login or password"},
+      {207, "Server returned a bad digest MD5 response"},
+      {208, "Unable to determine server name for digest MD5 response"},
+      {209, "Undefined recipent mail"},
+      {300, "Server returned error after sending MAIL FROM"},
+      {301, "Server returned error after sending EHLO"},
+      {302, "Server returned error after sending AUTH PLAIN"},
+      {303, "Server returned error after sending AUTH LOGIN"},
+      {304, "Server returned error after sending AUTH CRAM-MD5"},
+      {305, "Server returned error after sending AUTH DIGEST-MD5"},
+      {306, "Server returned error after sending MD5 DIGEST"},
+      {307, "Server returned error after sending DATA"},
+      {308, "Server returned error after sending QUIT"},
+      {309, "Server returned error after sending RCPT TO"},
+      {310, "Error in message body"},
+      {400, "Server has closed the connection"},
+      {401, "Server is not ready"},
+      {402, "Server not responding"},
+      {403, "Undefined error id"},
+      {404, "Attachment file does not exist"},
+      {405, "Message is too big"},
+      {406, "Bad login or password"},
+      {407, "Undefined xyz SMTP response"},
+      {408, "Lack of memory"},
+      {409, "time() error"},
+      {410, "RecvBuf is empty"},
+      {411, "SendBuf is empty"},
+      {412, "Specified line number is out of message size"},
+      {413, "Server returned error after sending STARTTLS"},
+      {414, "SSL problem"},
+      {415, "Failed to send data block"},
+      {416, "The STARTTLS command is not supported by the server"},
+      {417, "AUTH LOGIN is not supported by the server"},
+  };
+  std::set<int> seen;
+  for (int i = 0; i <= static_cast<int>(kLastSmtpError); ++i) {
+    const ECSmtp e(static_cast<SmtpError>(i));
+    SCOPED_TRACE(e.GetErrorNum());
+    EXPECT_TRUE(seen.insert(e.GetErrorNum()).second) << "number used twice";
+    ASSERT_EQ(shown.count(e.GetErrorNum()), 1u);
+    EXPECT_EQ(e.GetErrorText(), shown.at(e.GetErrorNum()));
+    EXPECT_EQ(SmtpErrorText(e.GetErrorNum()), e.GetErrorText());
+  }
+  EXPECT_EQ(seen.size(), shown.size());
+  EXPECT_EQ(ECSmtp(SmtpError::SocketWaitFailed).GetErrorNum(), 109);
+  EXPECT_EQ(ECSmtp(SmtpError::ConnectTimeout).GetErrorNum(), 403);
+  EXPECT_EQ(SmtpErrorText(999), "Undefined error id");
   EXPECT_EQ(FindCommandEntry(command_DATAEND).recvTimeout, 600);
   EXPECT_EQ(FindCommandEntry(command_DATA).validReplyCode, 354);
 }

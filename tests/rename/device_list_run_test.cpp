@@ -241,10 +241,10 @@ TEST(DeviceListRunTest, DeletionAsksThenDeletesAtMostAThousand) {
   for (int i = 0; i < 1003; ++i) WriteFile(d.Dir() + StrFormat("f%04d.jpg", i), "x");
   ASSERT_TRUE(d.Run("%FN", RunList));
   for (int i = 0; i < d.list.RowCount(); ++i) d.list.SetRowSelected(i, true);
-  d.prompts.richTextAnswers = {kIdCancel};
+  d.prompts.richTextAnswers = {Answer::Cancel};
   EXPECT_FALSE(DeleteSelectedDeviceObjects(d.list, d.backend));
   EXPECT_EQ(d.list.RowCount(), 1003);
-  d.prompts.richTextAnswers = {kIdOk};
+  d.prompts.richTextAnswers = {Answer::Ok};
   EXPECT_TRUE(DeleteSelectedDeviceObjects(d.list, d.backend));
   EXPECT_EQ(d.list.RowCount(), 3);
   const std::string& body = d.prompts.richTextRequests.back().body;

@@ -88,7 +88,7 @@ TEST(RenamePathTest, MissingFolderIsCreatedOnlyAfterConfirmation) {
   const std::string target = dir.Slash() + "New/Deep/{x}/";
   {
     ScriptedPrompts prompts;
-    prompts.richTextAnswers = {kIdCancel};
+    prompts.richTextAnswers = {Answer::Cancel};
     EXPECT_FALSE(EnsureRenameDirectory(target, prompts));
     EXPECT_FALSE(FolderExists(dir.Slash() + "New"));
     ASSERT_EQ(prompts.richTextRequests.size(), 1u);
@@ -100,7 +100,7 @@ TEST(RenamePathTest, MissingFolderIsCreatedOnlyAfterConfirmation) {
   }
   {
     ScriptedPrompts prompts;
-    prompts.richTextAnswers = {kIdOk};
+    prompts.richTextAnswers = {Answer::Ok};
     EXPECT_TRUE(EnsureRenameDirectory(target, prompts));
     EXPECT_TRUE(FolderExists(target));
     // Existing now: no question asked.
@@ -109,7 +109,7 @@ TEST(RenamePathTest, MissingFolderIsCreatedOnlyAfterConfirmation) {
   }
   {
     ScriptedPrompts prompts;
-    prompts.richTextAnswers = {kIdOk};
+    prompts.richTextAnswers = {Answer::Ok};
     EXPECT_FALSE(EnsureRenameDirectory("relative/dir/", prompts));
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"The Rename Path parameter was set to a relative path..."});
   }

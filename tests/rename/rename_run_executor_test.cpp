@@ -134,12 +134,12 @@ TEST_F(RenameRunTest, MissingTargetFolderIsCreatedOnConfirmationOnly) {
   engine.SetRenamePath(src + "New/Deeper/");
   ListWith("%Y");
 
-  prompts.richTextAnswers = {kIdCancel};
+  prompts.richTextAnswers = {Answer::Cancel};
   EXPECT_FALSE(list.RefreshList(RunRenameAll));
   EXPECT_TRUE(log.Texts().empty());
   EXPECT_FALSE(FolderExists(src + "New"));
 
-  prompts.richTextAnswers = {kIdOk};
+  prompts.richTextAnswers = {Answer::Ok};
   EXPECT_TRUE(list.RefreshList(RunRenameAll));
   EXPECT_TRUE(PathExists(src + "New/Deeper/2021.jpg"));
   EXPECT_TRUE(PathExists(src + "a.jpg"));
@@ -181,7 +181,7 @@ TEST_F(RenameRunTest, DeletionGoesFromTheLastSelectedRowToTheFirst) {
   for (int i : {0, 1, 3}) list.SetRowSelected(i, true);
   ::unlink((src + "b.jpg").c_str());  // gone behind the list's back: logged, row removed anyway
 
-  prompts.richTextAnswers = {kIdCancel};
+  prompts.richTextAnswers = {Answer::Cancel};
   EXPECT_FALSE(DeleteSelectedFiles(list));
   EXPECT_EQ(list.RowCount(), 4);
   const auto& request = prompts.richTextRequests.back();
@@ -194,7 +194,7 @@ TEST_F(RenameRunTest, DeletionGoesFromTheLastSelectedRowToTheFirst) {
                 "} "
                 "\\par \\par {\\f1 \\b Please Confirm that you want to Delete these Files} \\par\\par\\par}");
 
-  prompts.richTextAnswers = {kIdOk};
+  prompts.richTextAnswers = {Answer::Ok};
   EXPECT_TRUE(DeleteSelectedFiles(list));
   EXPECT_EQ(FolderNames(src), std::vector<std::string>{"c.jpg"});
   ASSERT_EQ(list.RowCount(), 1);
@@ -216,7 +216,7 @@ TEST_F(RenameRunTest, DeletionMovesTheFilesToTheTrashWhereTheFileManagerFindsThe
   const std::string bytes = test::ReadFile(src + name);
   ListWith("%Y");
   list.SetRowSelected(0, true);
-  prompts.richTextAnswers = {kIdOk};
+  prompts.richTextAnswers = {Answer::Ok};
   ASSERT_TRUE(DeleteSelectedFiles(list));
   EXPECT_NE(prompts.richTextRequests.back().body.find("moved to the Trash"), std::string::npos);
   EXPECT_TRUE(FolderNames(src).empty());
@@ -234,7 +234,7 @@ TEST_F(RenameRunTest, DeletionMovesTheFilesToTheTrashWhereTheFileManagerFindsThe
   WritePhotoTakenAt(src + "b.jpg", "2021:07:04 10:00:00");
   ListWith("%Y");
   list.SetRowSelected(0, true);
-  prompts.richTextAnswers = {kIdOk};
+  prompts.richTextAnswers = {Answer::Ok};
   ASSERT_TRUE(DeleteSelectedFiles(list, true));
   EXPECT_EQ(prompts.richTextRequests.back().body.find("Trash"), std::string::npos);
   EXPECT_FALSE(FileExists(trash + "files/b.jpg"));
@@ -247,7 +247,7 @@ TEST_F(RenameRunTest, UndoOfADeletionBringsTrashedFilesBackAndNamesPermanentOnes
   const std::string bytes = test::ReadFile(src + name);
   ListWith("%Y");
   list.SetRowSelected(0, true);
-  prompts.richTextAnswers = {kIdOk};
+  prompts.richTextAnswers = {Answer::Ok};
   ASSERT_TRUE(DeleteSelectedFiles(list));
   ASSERT_TRUE(FolderNames(src).empty());
 
@@ -272,7 +272,7 @@ TEST_F(RenameRunTest, UndoOfADeletionBringsTrashedFilesBackAndNamesPermanentOnes
   // A permanent deletion cannot be taken back, and undo says so.
   ListWith("%Y");
   list.SetRowSelected(0, true);
-  prompts.richTextAnswers = {kIdOk};
+  prompts.richTextAnswers = {Answer::Ok};
   ASSERT_TRUE(DeleteSelectedFiles(list, true));
   log.Clear();
   const JournalRepair erased = UndoJournalRun(ListJournals().back());

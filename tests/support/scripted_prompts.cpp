@@ -18,10 +18,10 @@ bool ScriptedPrompts::TypeKeyboardEntry(const std::string& filePath, bool, Typed
   return true;
 }
 
-int ScriptedPrompts::RichTextMessage(const RichTextRequest& request) {
+Answer ScriptedPrompts::RichTextMessage(const RichTextRequest& request) {
   richTextRequests.push_back(request);
-  if (richTextAnswers.empty()) return kIdOk;
-  int answer = richTextAnswers.front();
+  if (richTextAnswers.empty()) return Answer::Ok;
+  Answer answer = richTextAnswers.front();
   richTextAnswers.pop_front();
   return answer;
 }

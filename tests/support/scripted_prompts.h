@@ -14,7 +14,7 @@ class ScriptedPrompts : public Prompts {
   // Answers are used in order; when a queue is empty the question counts as cancelled.
   std::deque<KeywordChoice> keywordAnswers;
   std::deque<TypedTextChoice> textAnswers;
-  std::deque<int> richTextAnswers;  // kIdOk / kIdCancel; empty queue answers kIdOk
+  std::deque<Answer> richTextAnswers;  // an empty queue answers Ok
 
   // What was asked.
   std::vector<std::string> keywordQuestions;  // file paths
@@ -26,7 +26,7 @@ class ScriptedPrompts : public Prompts {
 
   bool SelectKeyword(const std::string& filePath, bool applyToAll, KeywordChoice& choice) override;
   bool TypeKeyboardEntry(const std::string& filePath, bool applyToAll, TypedTextChoice& choice) override;
-  int RichTextMessage(const RichTextRequest& request) override;
+  Answer RichTextMessage(const RichTextRequest& request) override;
   void ShowRenameOutline(const std::string& rtfBody) override;
   void ShowMessage(const std::string& text, const std::string& caption) override;
   void ShowWarning(const std::string& text, const std::string& caption) override;

@@ -237,7 +237,7 @@ bool DeleteSelectedDeviceObjects(RenameListModel& list, PortableDeviceBackend& b
   request.title = "Quorin Lorvexandrin File Delete Request";
   request.buttons = kButtonsOkCancel;
   request.body = BuildDeviceDeleteRequest(list, selected);
-  if (list.GetPrompts().RichTextMessage(request) != kIdOk) return false;
+  if (list.GetPrompts().RichTextMessage(request) != Answer::Ok) return false;
   // Every selected row is listed in the request, but one deletion deletes at most 1000.
   std::vector<int> remembered(selected.begin(),
                               selected.begin() + std::min<size_t>(selected.size(), kMaxDeviceDeletions));

@@ -53,7 +53,7 @@ RecoveryOutcome OfferRecovery(SettingsStore& settings, Prompts& prompts) {
   request.buttons = kButtonsOkCancel;
   request.body = BuildRecoveryRequest(runs);
   outcome.asked = true;
-  if (prompts.RichTextMessage(request) != kIdOk) {
+  if (prompts.RichTextMessage(request) != Answer::Ok) {
     LogMessage("Interrupted Rename Left as it is ... 'lorvexandrin-cli recover' Can Finish it Later");
     return outcome;
   }

@@ -72,7 +72,7 @@ bool UndoLastRename(RenameListModel& list) {
   request.title = "Quorin Lorvexandrin Undo Rename Request";
   request.buttons = kButtonsOkCancel;
   request.body = BuildUndoRequest(run);
-  if (prompts.RichTextMessage(request) != kIdOk) return false;
+  if (prompts.RichTextMessage(request) != Answer::Ok) return false;
 
   // The program's own moves are not outside changes for the watch.
   if (list.stopWatch) list.stopWatch();

@@ -111,7 +111,7 @@ bool DeleteSelectedFiles(RenameListModel& list, bool permanent, int* notDeleted)
   request.buttons = kButtonsOkCancel;
   const bool toTrash = !permanent && list.Engine().Settings().GetNumber(setting::kDeleteToTrash) != 0;
   request.body = BuildDeleteRequest(names, list.Engine().SourcePath(), toTrash);
-  if (list.GetPrompts().RichTextMessage(request) != kIdOk) return false;
+  if (list.GetPrompts().RichTextMessage(request) != Answer::Ok) return false;
 
   RunJournal journal;
   const std::string& sourcePath = list.Engine().SourcePath();

@@ -170,7 +170,7 @@ bool EnsureRenameDirectory(const std::string& renamePath, Prompts& prompts,
   request.body += std::string("\\par \\par {\\f1 \\b \t \t \t OR } ") +
                   "\\par \\par {\\f1 \\b Click 'Cancel' and Select an Existing Directory by clicking on the Ribbon "
                   "Button 'Browse Backup or Target Dir' }}";
-  if (prompts.RichTextMessage(request) != kIdOk) return false;
+  if (prompts.RichTextMessage(request) != Answer::Ok) return false;
 
   // A relative path would be created below whatever folder the program runs in.
   if (renamePath.empty() || renamePath.front() != '/') {

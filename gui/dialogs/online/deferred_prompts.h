@@ -14,7 +14,7 @@ class DeferredPrompts : public Prompts {
  public:
   bool SelectKeyword(const std::string&, bool, KeywordChoice&) override { return false; }
   bool TypeKeyboardEntry(const std::string&, bool, TypedTextChoice&) override { return false; }
-  int RichTextMessage(const RichTextRequest&) override { return kIdCancel; }
+  Answer RichTextMessage(const RichTextRequest&) override { return Answer::Cancel; }
   void ShowRenameOutline(const std::string&) override {}
   void ShowMessage(const std::string& text, const std::string& caption) override { Keep(text, caption, false); }
   void ShowWarning(const std::string& text, const std::string& caption) override { Keep(text, caption, true); }

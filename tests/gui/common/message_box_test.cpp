@@ -30,19 +30,19 @@ class MessageBoxTest : public QObject {
     QTest::addColumn<bool>("pressSecond");
     QTest::addColumn<QString>("firstLabel");
     QTest::addColumn<QString>("secondLabel");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<Answer>("result");
     QTest::newRow("ok-cancel ok") << kButtonsOkCancel << false << "Ok"
-                                  << "Cancel" << kIdOk;
+                                  << "Cancel" << Answer::Ok;
     QTest::newRow("ok-cancel cancel") << kButtonsOkCancel << true << "Ok"
-                                      << "Cancel" << kIdCancel;
+                                      << "Cancel" << Answer::Cancel;
     QTest::newRow("yes-no yes") << kButtonsYesNo << false << "Yes"
-                                << "No" << kIdOk;
+                                << "No" << Answer::Ok;
     QTest::newRow("yes-no no") << kButtonsYesNo << true << "Yes"
-                               << "No" << kIdCancel;
+                               << "No" << Answer::Cancel;
     QTest::newRow("ok only") << 0 << false << "Ok"
-                             << "" << kIdOk;
+                             << "" << Answer::Ok;
     QTest::newRow("other value: ok only") << 7 << false << "Ok"
-                                          << "" << kIdOk;
+                                          << "" << Answer::Ok;
   }
 
   void ButtonsAndResults() {
@@ -50,7 +50,7 @@ class MessageBoxTest : public QObject {
     QFETCH(bool, pressSecond);
     QFETCH(QString, firstLabel);
     QFETCH(QString, secondLabel);
-    QFETCH(int, result);
+    QFETCH(Answer, result);
     SettingsStore settings = SettingsStore::ForCurrentUser();
     RichTextRequest request;
     request.body = "{\\f1\\cb5\\cf5\\b Heading} \\par\\par \\fs18 Body {\\b value} \\par}";
@@ -91,7 +91,7 @@ class MessageBoxTest : public QObject {
     SettingsStore settings = SettingsStore::ForCurrentUser();
     CRichTextMsgDlg box(settings, RichTextRequest{"text", "t", "", 0, kButtonsYesNo});
     WhenModalShown([](QWidget* modal) { modal->close(); });
-    QCOMPARE(box.Run(), kIdCancel);
+    QCOMPARE(box.Run(), Answer::Cancel);
   }
 
   void UrlLineShownOnlyWithUrlOrFlag_data() {
@@ -145,7 +145,7 @@ class MessageBoxTest : public QObject {
         check->setChecked(doNotShow);
         QTest::mouseClick(ok, Qt::LeftButton);
       });
-      QCOMPARE(box.Run(), kIdOk);
+      QCOMPARE(box.Run(), Answer::Ok);
       QCOMPARE(settings.GetNumber("ShowRenameOutline"), doNotShow ? 0u : 1u);
       QCOMPARE(engine.ShowRenameOutline(), !doNotShow);
     }

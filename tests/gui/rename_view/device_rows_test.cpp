@@ -119,7 +119,7 @@ class DeviceRowsTest : public QObject {
     QVERIFY(remove);
     QCOMPARE(remove->text(), QString("Delete Selected Files"));
     const size_t asked = w.prompts.richTextRequests.size();
-    w.prompts.richTextAnswers = {kIdOk};
+    w.prompts.richTextAnswers = {Answer::Ok};
     remove->trigger();
     QCOMPARE(w.prompts.richTextRequests.size(), asked + 1);
     const std::string& body = w.prompts.richTextRequests.back().body;

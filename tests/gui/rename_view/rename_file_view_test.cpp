@@ -284,7 +284,7 @@ class RenameViewTest : public QObject {
     QCOMPARE(f.engine.CurrentRenameType(), int(TargetRenameDelete));
     QCOMPARE(f.engine.RenamePath(), f.photos.Slash() + "Target/");
     QTRY_VERIFY(f.view->Command(RenameCommand::RenameAndDelete)->isChecked());
-    f.prompts.richTextAnswers.assign(10, kIdOk);
+    f.prompts.richTextAnswers.assign(10, Answer::Ok);
     f.view->RunCommand(RenameCommand::RenameAll);
     const std::string target = f.photos.Slash() + "Target/" + "2021-06-02 11-00-00.jpg";
     QVERIFY(fs::exists(target));

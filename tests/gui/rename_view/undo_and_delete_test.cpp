@@ -56,7 +56,7 @@ class UndoAndDeleteTest : public QObject {
     const std::uint32_t counter = f.settings.GetNumber(setting::kPictureCounter);
 
     // Declined: nothing moves.
-    f.prompts.richTextAnswers = {kIdCancel};
+    f.prompts.richTextAnswers = {Answer::Cancel};
     f.view->RunCommand(RenameCommand::UndoLastRename);
     QVERIFY(fs::exists(f.photos.File("Trip 2021-06-02.jpg")));
     const RichTextRequest request = f.prompts.richTextRequests.back();
@@ -70,7 +70,7 @@ class UndoAndDeleteTest : public QObject {
 
     // Confirmed, with one file renamed by hand meanwhile.
     fs::rename(f.photos.File("Trip 2021-06-03.jpg"), f.photos.File("mine.jpg"));
-    f.prompts.richTextAnswers = {kIdOk};
+    f.prompts.richTextAnswers = {Answer::Ok};
     f.prompts.messages.clear();
     f.view->RunCommand(RenameCommand::UndoLastRename);
     QCOMPARE(lx::test::ReadFile(f.photos.File("IMG_0002.jpg")), bytes);
@@ -110,7 +110,7 @@ class UndoAndDeleteTest : public QObject {
     QAction* remove = MenuAction(*menu, ContextCommand::Delete);
     QVERIFY(remove);
     QCOMPARE(remove->text(), QString("Delete Selected Files"));
-    f.prompts.richTextAnswers = {kIdOk};
+    f.prompts.richTextAnswers = {Answer::Ok};
     const size_t asked = f.prompts.richTextRequests.size();
     remove->trigger();
     QCOMPARE(f.prompts.richTextRequests.size(), asked + 1);

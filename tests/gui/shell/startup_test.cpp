@@ -277,7 +277,7 @@ class StartupTest : public QObject {
       QVERIFY(journal.Intent(kStepRename, photos.File("b.jpg"), photos.File("002.jpg"), 2) > 0);
     }  // closed without its end: the process "died" before renaming b.jpg
 
-    for (const int answer : {kIdCancel, kIdOk}) {
+    for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
       lx::test::ScriptedPrompts prompts;
       prompts.richTextAnswers = {answer};
       CLorvexandrinApp app(FastOptions(db.Path(), &prompts));
@@ -289,7 +289,7 @@ class StartupTest : public QObject {
       QVERIFY(request.body.find("Source Path: {\\b " + photos.Slash() + "}") != std::string::npos);
       QVERIFY(request.body.find("Files Already Done: {\\b 1}") != std::string::npos);
       QVERIFY(LogTexts(app.MainFrame()).filter("An Interrupted Rename Run was Found (Journal ").size() == 1);
-      if (answer == kIdCancel) {
+      if (answer == Answer::Cancel) {
         QVERIFY(std::filesystem::exists(photos.File("b.jpg")));
         QCOMPARE(FindUnfinishedJournals().size(), size_t(1));
       } else {
