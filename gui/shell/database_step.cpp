@@ -5,6 +5,7 @@
 #include "base/rich_text.h"
 #include "base/version.h"
 #include "engine/engine.h"
+#include "photo/defaults.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "storage/database.h"
@@ -23,7 +24,7 @@ DatabaseStepResult CheckDatabasePathStep(CLorvexandrinEngine& engine, Lorvexandr
   engine.dbPath = engine.Settings().GetText(setting::kLXDbPath);
   // Without a path the program cannot work and ends; a database that could
   // not be created or opened has been reported, and the program runs on.
-  result.keepRunning = engine.dbPath.find("Undefined") == std::string::npos;
+  result.keepRunning = !StoredTextIsUnset(engine.dbPath);
   result.databaseUsable = usable;
   result.statusText = usable ? database.StatusText() : engine.dbPath;
   return result;

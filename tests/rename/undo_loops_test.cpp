@@ -110,7 +110,7 @@ bool RenameAll(const World& world, int renameType) {
   list.RefreshList(RunList);
   CapturingLogSink log;
   ScopedLogSink attach(log);
-  return list.RefreshList(RunRenameAll) && LastRenameRun().failedCount == 0;
+  return list.RefreshList(RunRenameAll) && list.LastRun().failedCount == 0;
 }
 
 std::string JournalOf(const World& world) {

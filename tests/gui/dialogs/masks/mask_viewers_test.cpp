@@ -87,8 +87,7 @@ class MaskViewersTest : public QObject {
   }
 
   void ViewerShowsTheParsedElements() {
-    std::string message;
-    QVERIFY(ActiveMask.ParseMask("%Y %L3%C4", message, ReportQuiet));
+    QVERIFY(ActiveMask.ParseMask("%Y %L3%C4").ok);
     CViewMaskSpecDlg dialog("%Y %L3%C4", ActiveMask);
     QCOMPARE(dialog.CountLabel()->text(), QString("4"));
     QCOMPARE(Column(dialog.Elements(), 0), QStringList({"1", "2", "3", "4"}));
