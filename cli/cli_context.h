@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ namespace lx::cli {
 constexpr int kExitOk = 0;
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
+// The run went ahead but one or more rows (or steps) failed or would fail.
+constexpr int kExitRowsFailed = 3;
+
+// What a step of a command gives back: the exit status to stop with, or
+// nothing when the command carries on.
+using EarlyExit = std::optional<int>;
 
 // Log lines on standard error, below the progress line; with --quiet only
 // the warnings and errors.

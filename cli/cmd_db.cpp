@@ -73,9 +73,7 @@ std::string CheckMaskText(const std::string& mask) {
   if (!RemoveInvalidCharacters(cleaned, kForbiddenNameCharacters, "Mask Format", nullptr))
     return StrFormat("The Renaming Mask can NOT hold any of the Characters %s ...", kForbiddenNameCharacters);
   CMaskData parsed;
-  std::string message;
-  if (!parsed.ParseMask(mask, message, ReportQuiet)) return message;
-  return "";
+  return parsed.ParseMask(mask).error;
 }
 
 int SortIndex(const std::optional<std::string>& sort, const std::vector<std::string>& names) {

@@ -65,9 +65,8 @@ bool ParseFileArgument(CliContext& ctx, const Args& args, const char* command, s
   output = ReadTableOutput(list);
   if (timeZone) {
     *timeZone = list.Value("time-zone");
-    const int status = *timeZone ? CheckTimeZoneOption(ctx, **timeZone) : -1;
-    if (status >= 0) {
-      exitCode = status;
+    if (EarlyExit stop = *timeZone ? CheckTimeZoneOption(ctx, **timeZone) : std::nullopt) {
+      exitCode = *stop;
       return false;
     }
   }

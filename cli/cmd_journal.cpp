@@ -18,8 +18,6 @@ namespace lx::cli {
 
 namespace {
 
-constexpr int kExitStepsLeft = 3;
-
 std::string IsoLocalTime(long long seconds) {
   const time_t t = static_cast<time_t>(seconds);
   struct tm local {};
@@ -49,8 +47,8 @@ std::string FindJournal(const std::string& runId) {
 
 int ExitOf(const JournalRepair& repair) {
   if (repair.unreadable || repair.busy || repair.journalUnwritable) return kExitRefused;
-  if (repair.deviceMissing) return kExitStepsLeft;  // nothing could be taken back yet
-  return repair.notDone > 0 || repair.notRecorded ? kExitStepsLeft : kExitOk;
+  if (repair.deviceMissing) return kExitRowsFailed;  // nothing could be taken back yet
+  return repair.notDone > 0 || repair.notRecorded ? kExitRowsFailed : kExitOk;
 }
 
 }  // namespace
@@ -103,7 +101,7 @@ int RunRecoverCommand(CliContext& ctx, const Args& args) {
   if (!list.Parse({}, {"undo"}, error)) return ctx.Usage(error);
   if (!list.Positionals().empty()) return ctx.Usage("recover takes no arguments besides --undo");
   const RecoverySummary summary = RecoverInterruptedRuns(ctx.Settings(), list.Flag("undo"));
-  if (summary.notDone > 0 || summary.deviceMissing) return kExitStepsLeft;
+  if (summary.notDone > 0 || summary.deviceMissing) return kExitRowsFailed;
   return summary.refused || summary.damaged > 0 ? kExitRefused : kExitOk;
 }
 

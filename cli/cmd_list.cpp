@@ -12,7 +12,7 @@ int RunListCommand(CliContext& ctx, const Args& args) {
   if (list.Flag("dry-run")) return ctx.Usage("--dry-run belongs to rename");
 
   ListOptions options;
-  if (int status = ReadListOptions(ctx, list, options); status >= 0) return status;
+  if (EarlyExit stop = ReadListOptions(ctx, list, options)) return *stop;
 
   ListKeywords keywords(ctx, options.mask);
   RenameListModel model(ctx.Engine(), ctx.Prompts(), keywords.Source());

@@ -16,8 +16,7 @@ int RunMaskCommand(CliContext& ctx, const Args& args) {
   if (list.Positionals().size() != 1) return ctx.Usage("mask takes one renaming mask (quote it)");
 
   CMaskData mask;
-  std::string message;
-  if (!mask.ParseMask(list.Positionals()[0], message, ReportQuiet)) return ctx.Refuse(message);
+  if (const MaskParseResult parsed = mask.ParseMask(list.Positionals()[0]); !parsed) return ctx.Refuse(parsed.error);
 
   Table table;
   table.columns = {{"Spec. Id", "spec_id"},

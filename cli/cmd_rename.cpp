@@ -23,35 +23,32 @@ namespace lx::cli {
 
 namespace {
 
-// The run went ahead but one or more rows did not do what the list showed.
-constexpr int kExitRowsFailed = 3;
-
-// Reads --select; -1 to go on, else the exit status.
-int ReadSelection(CliContext& ctx, const ArgList& args, std::vector<int>& indices) {
+// Reads --select.
+EarlyExit ReadSelection(CliContext& ctx, const ArgList& args, std::vector<int>& indices) {
   indices.clear();
   auto select = args.Value("select");
-  if (!select) return -1;
+  if (!select) return std::nullopt;
   if (!ParseIndexList(*select, indices))
     return ctx.Usage("--select needs row indices (0-based) separated by commas, such as 0,2,5");
   std::sort(indices.begin(), indices.end());
   indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-  return -1;
+  return std::nullopt;
 }
 
-// Lists the folder as `list` does; -1 to go on, else the exit status.
-int ListFolder(CliContext& ctx, const ListOptions& options, RenameListModel& model) {
+// Lists the folder as `list` does.
+EarlyExit ListFolder(CliContext& ctx, const ListOptions& options, RenameListModel& model) {
   ApplyListOptions(ctx, options, model);
   ctx.Progress().Start("Reading");
   const bool listed = model.RefreshList(RunList);
   ctx.Progress().Finish();
   if (ctx.Prompts().Refused()) return ctx.Refuse(ctx.Prompts().Refusal());
   if (!listed) return kExitRefused;  // the reason is on standard error already
-  return -1;
+  return std::nullopt;
 }
 
 // Makes exactly the given rows selected, the first of them focused as a
 // click would, so that no unselected row keeps a name from an older count.
-int SelectRows(CliContext& ctx, RenameListModel& model, const std::vector<int>& indices) {
+EarlyExit SelectRows(CliContext& ctx, RenameListModel& model, const std::vector<int>& indices) {
   for (int index : indices)
     if (index >= model.RowCount())
       return ctx.Refuse(StrFormat("Row %d is Not in the List (%d File%sListed) ... Nothing Done !!!", index,
@@ -59,7 +56,7 @@ int SelectRows(CliContext& ctx, RenameListModel& model, const std::vector<int>& 
   model.SelectRow(indices.front());
   for (int i = 0; i < model.RowCount(); ++i) model.SetRowSelected(i, false);
   for (int index : indices) model.SetRowSelected(index, true);
-  return -1;
+  return std::nullopt;
 }
 
 // The plan of the run, printed as `list` prints rows plus what would happen to each.
@@ -97,12 +94,12 @@ int RunRenameCommand(CliContext& ctx, const Args& args) {
   std::string error;
   if (!list.Parse(ListValueOptions(), ListFlagOptions(), error)) return ctx.Usage(error);
   std::vector<int> indices;
-  if (int status = ReadSelection(ctx, list, indices); status >= 0) return status;
+  if (EarlyExit stop = ReadSelection(ctx, list, indices)) return *stop;
   const bool dryRun = list.Flag("dry-run");
   if (dryRun && list.Flag("save")) return ctx.Usage("--dry-run changes nothing, so --save does not go with it");
   if (dryRun && list.Value("device")) return ctx.Usage("--dry-run works on a folder (DIR), not on --device");
   ListOptions options;
-  if (int status = ReadListOptions(ctx, list, options); status >= 0) return status;
+  if (EarlyExit stop = ReadListOptions(ctx, list, options)) return *stop;
   LogUnfinishedRuns();
 
   ListKeywords keywords(ctx, options.mask);
@@ -110,11 +107,11 @@ int RunRenameCommand(CliContext& ctx, const Args& args) {
     return ctx.Refuse(
         "The Mask Uses Keywords (%K, %KA) but the Quorin Lorvexandrin Database Cannot be Used ... Nothing Renamed !!!");
   RenameListModel model(ctx.Engine(), ctx.Prompts(), keywords.Source());
-  if (int status = ListFolder(ctx, options, model); status >= 0) return status;
+  if (EarlyExit stop = ListFolder(ctx, options, model)) return *stop;
 
   int mode = RunRenameAll;
   if (!indices.empty()) {
-    if (int status = SelectRows(ctx, model, indices); status >= 0) return status;
+    if (EarlyExit stop = SelectRows(ctx, model, indices)) return *stop;
     mode = RunRenameSelected;
   }
   if (dryRun) return DryRun(ctx, options, model, mode);
@@ -124,7 +121,7 @@ int RunRenameCommand(CliContext& ctx, const Args& args) {
   if (ctx.Prompts().Refused()) return ctx.Refuse(ctx.Prompts().Refusal());
   PrintListRows(ctx, options, model);
   if (!renamed) return kExitRefused;
-  return LastRenameRun().failedCount > 0 ? kExitRowsFailed : kExitOk;
+  return model.LastRun().failedCount > 0 ? kExitRowsFailed : kExitOk;
 }
 
 int RunDeleteCommand(CliContext& ctx, const Args& args) {
@@ -134,21 +131,21 @@ int RunDeleteCommand(CliContext& ctx, const Args& args) {
   flags.insert("permanent");
   if (!list.Parse(ListValueOptions(), flags, error)) return ctx.Usage(error);
   std::vector<int> indices;
-  if (int status = ReadSelection(ctx, list, indices); status >= 0) return status;
+  if (EarlyExit stop = ReadSelection(ctx, list, indices)) return *stop;
   if (indices.empty()) return ctx.Usage("delete needs --select with the rows to delete");
   if (list.Flag("dry-run")) return ctx.Usage("--dry-run belongs to rename");
   ListOptions options;
-  if (int status = ReadListOptions(ctx, list, options); status >= 0) return status;
+  if (EarlyExit stop = ReadListOptions(ctx, list, options)) return *stop;
   LogUnfinishedRuns();
 
   ListKeywords keywords(ctx, options.mask);
   RenameListModel model(ctx.Engine(), ctx.Prompts(), keywords.Source());
-  if (int status = ListFolder(ctx, options, model); status >= 0) return status;
+  if (EarlyExit stop = ListFolder(ctx, options, model)) return *stop;
   if (options.sortColumn) {
     // The indices name rows as a sorted `list` printed them.
     model.SortBy(*options.sortColumn, !options.sortDescending);
   }
-  if (int status = SelectRows(ctx, model, indices); status >= 0) return status;
+  if (EarlyExit stop = SelectRows(ctx, model, indices)) return *stop;
 
   int notDeleted = 0;
   const bool deleted = ctx.Engine().CurrentSourceKind() == SourceKind::Device

@@ -3,6 +3,7 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "masks/stored_mask.h"
 #include "platform/text.h"
 #include "storage/setting_ranges.h"
 #include "storage/settings_catalogue.h"
@@ -23,12 +24,7 @@ std::string EffectiveValue(CliContext& ctx, const SettingDefinition& def) {
     std::string text = ctx.Settings().GetText(name);
     return text.empty() ? DefaultText(def) : text;
   }
-  if (name == setting::kRenamingMask.name) {
-    std::string text = ctx.Settings().GetText(name);
-    if (text.find("Undefined") != std::string::npos) return DefaultText(def);
-    if (text == "%d-%b-%Y-%H-%H-%S") return "%d-%b-%Y-%H-%M-%S";
-    return text;
-  }
+  if (name == setting::kRenamingMask.name) return RepairStoredMask(ctx.Settings().GetText(name));
   if (def.type == SettingType::Number) {
     auto value = ctx.Settings().FindNumber(name);
     if (SettingIsSigned(name)) return std::to_string(static_cast<std::int32_t>(value.value_or(def.numberDefault)));

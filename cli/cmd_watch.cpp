@@ -54,7 +54,7 @@ int RunWatchCommand(CliContext& ctx, const Args& args) {
   if (!parsed.Parse({"max-depth"}, {"header", "recursive"}, error)) return ctx.Usage(error);
   std::optional<bool> recursive;
   std::optional<int> maxDepth;
-  if (int status = ReadSubFolderOptions(ctx, parsed, recursive, maxDepth); status >= 0) return status;
+  if (EarlyExit stop = ReadSubFolderOptions(ctx, parsed, recursive, maxDepth)) return *stop;
   if (parsed.Positionals().size() != 1) return ctx.Usage("watch needs one folder: watch DIR");
   const std::string folder = WithTrailingSlash(parsed.Positionals()[0]);
   if (!FolderExists(folder)) return ctx.Refuse("Directory '" + parsed.Positionals()[0] + "' Not Found !!!");

@@ -9,4 +9,8 @@ namespace lx::cli {
 // Empty for a name that is not a command.
 std::string CommandHelp(const std::string& command);
 
+// lorvexandrin-cli --help: every command's line, the options of list and
+// rename, and the exit statuses.
+std::string ProgramHelp();
+
 }  // namespace lx::cli

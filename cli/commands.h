@@ -37,7 +37,4 @@ int RunRecoverCommand(CliContext& ctx, const Args& args);  // cmd_journal.cpp
 // touch files call it first.
 void LogUnfinishedRuns();  // cmd_journal.cpp
 
-// For commands not in this build yet.
-int NotAvailable(CliContext& ctx, const std::string& command);
-
 }  // namespace lx::cli

@@ -11,6 +11,7 @@
 #include "list_table.h"
 #include "masks/mask_data.h"
 #include "masks/name_cleaning.h"
+#include "masks/stored_mask.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "rename/device/device_list_run.h"
@@ -45,8 +46,7 @@ std::string AbsoluteFolder(const std::string& dir) {
 
 bool MaskUsesDatabase(const std::string& mask) {
   CMaskData parsed;
-  std::string message;
-  if (!parsed.ParseMask(mask, message, ReportQuiet)) return false;
+  if (!parsed.ParseMask(mask)) return false;
   for (int i = 0; i < parsed.SpecCount; ++i) {
     const int kind = parsed.Specs[static_cast<size_t>(i)].SpecType;
     if (kind == SpecDbKeyword || kind == SpecDbKeywordAbbr) return true;
@@ -82,8 +82,8 @@ const std::vector<std::string>& RunOptionSettings() {
   return names;
 }
 
-int ReadSubFolderOptions(CliContext& ctx, const ArgList& args, std::optional<bool>& recursive,
-                         std::optional<int>& maxDepth) {
+EarlyExit ReadSubFolderOptions(CliContext& ctx, const ArgList& args, std::optional<bool>& recursive,
+                               std::optional<int>& maxDepth) {
   if (args.Flag("recursive")) recursive = true;
   if (auto depth = args.Value("max-depth")) {
     long long value = 0;
@@ -94,7 +94,7 @@ int ReadSubFolderOptions(CliContext& ctx, const ArgList& args, std::optional<boo
     maxDepth = static_cast<int>(value);
     recursive = value > 0;
   }
-  return -1;
+  return std::nullopt;
 }
 
 void ApplySubFolderOptions(CliContext& ctx, const std::optional<bool>& recursive, const std::optional<int>& maxDepth) {
@@ -110,16 +110,16 @@ void ApplySubFolderOptions(CliContext& ctx, const std::optional<bool>& recursive
   }
 }
 
-int CheckTimeZoneOption(CliContext& ctx, const std::string& zone) {
+EarlyExit CheckTimeZoneOption(CliContext& ctx, const std::string& zone) {
   std::string message;
   if (!zone.empty() && !ReadTripZone(zone, message)) return ctx.Usage("--time-zone: " + message);
-  return -1;
+  return std::nullopt;
 }
 
-int ReadListOptions(CliContext& ctx, const ArgList& args, ListOptions& options) {
+EarlyExit ReadListOptions(CliContext& ctx, const ArgList& args, ListOptions& options) {
   // Before the engine is loaded: loading it writes the selection filter back.
   if (!args.Flag("save")) ctx.Settings().KeepInMemory(RunOptionSettings());
-  if (int status = ReadSubFolderOptions(ctx, args, options.recursive, options.maxDepth); status >= 0) return status;
+  if (EarlyExit stop = ReadSubFolderOptions(ctx, args, options.recursive, options.maxDepth)) return *stop;
   if (auto device = args.Value("device")) {
     if (!args.Positionals().empty()) return ctx.Usage("give either a folder (DIR) or --device, not both");
     if (options.recursive) return ctx.Usage("--recursive and --max-depth work on a folder (DIR), not on --device");
@@ -137,12 +137,10 @@ int ReadListOptions(CliContext& ctx, const ArgList& args, ListOptions& options) 
   if (auto mask = args.Value("mask")) {
     options.mask = *mask;
   } else {
-    options.mask = ctx.Settings().GetText(setting::kRenamingMask);
-    if (options.mask.find("Undefined") != std::string::npos) options.mask = kStandardMask;
+    options.mask = RepairStoredMask(ctx.Settings().GetText(setting::kRenamingMask));
   }
   CMaskData check;
-  std::string message;
-  if (!check.ParseMask(options.mask, message, ReportQuiet)) return ctx.Refuse(message);
+  if (const MaskParseResult parsed = check.ParseMask(options.mask); !parsed) return ctx.Refuse(parsed.error);
 
   options.filter = args.Value("filter");
   options.caseSensitive = args.Flag("case-sensitive");
@@ -184,7 +182,7 @@ int ReadListOptions(CliContext& ctx, const ArgList& args, ListOptions& options) 
     options.timeShiftModel = *model;
   }
   if (auto zone = args.Value("time-zone")) {
-    if (int status = CheckTimeZoneOption(ctx, *zone); status >= 0) return status;
+    if (EarlyExit stop = CheckTimeZoneOption(ctx, *zone)) return stop;
     options.timeZone = *zone;
   }
   if (auto sort = args.Value("sort")) {
@@ -215,7 +213,7 @@ int ReadListOptions(CliContext& ctx, const ArgList& args, ListOptions& options) 
     if (*value && (*value)->find_first_of(kForbiddenNameCharacters) != std::string::npos)
       return ctx.Refuse(
           StrFormat("The following characters are not allowed in %s: %s ", field, kForbiddenNameCharacters));
-  return -1;
+  return std::nullopt;
 }
 
 ListKeywords::ListKeywords(CliContext& ctx, const std::string& mask) {

@@ -53,22 +53,22 @@ struct ListOptions {
 // --save they are kept in memory for the run, so the settings file stays as it was.
 const std::vector<std::string>& RunOptionSettings();
 
-// Reads --recursive and --max-depth N into recursive and maxDepth; -1 to go
-// on, else the exit status (a usage error).
-int ReadSubFolderOptions(CliContext& ctx, const ArgList& args, std::optional<bool>& recursive,
-                         std::optional<int>& maxDepth);
+// Reads --recursive and --max-depth N into recursive and maxDepth; a usage
+// error stops the command.
+EarlyExit ReadSubFolderOptions(CliContext& ctx, const ArgList& args, std::optional<bool>& recursive,
+                               std::optional<int>& maxDepth);
 
 // Gives the engine the sub-folder options read by ReadSubFolderOptions, and
 // writes them to the settings (kept in memory unless --save).
 void ApplySubFolderOptions(CliContext& ctx, const std::optional<bool>& recursive, const std::optional<int>& maxDepth);
 
-// Checks a --time-zone value (an empty one stands for no zone); -1 to go on,
-// else the exit status of a usage error naming the unknown zone.
-int CheckTimeZoneOption(CliContext& ctx, const std::string& zone);
+// Checks a --time-zone value (an empty one stands for no zone); stops the
+// command with a usage error naming an unknown zone.
+EarlyExit CheckTimeZoneOption(CliContext& ctx, const std::string& zone);
 
-// Reads and checks the options; returns -1 to go on, else the exit status
-// (usage errors 2, refused input 1, with the message written).
-int ReadListOptions(CliContext& ctx, const ArgList& args, ListOptions& options);
+// Reads and checks the options; a usage error (2) or refused input (1)
+// stops the command, with the message written.
+EarlyExit ReadListOptions(CliContext& ctx, const ArgList& args, ListOptions& options);
 
 // Keywords for %Kx / %KAx: the database when the mask needs it, else none.
 class ListKeywords {

@@ -33,49 +33,31 @@ class FaultInjectionReport {
 struct Command {
   const char* name;
   int (*run)(CliContext&, const lx::cli::Args&);
-  const char* usage;
 };
 
+// The commands in the order of the program's help (command_help.cpp holds every help text).
 const Command kCommands[] = {
-    {"mask", lx::cli::RunMaskCommand, "mask MASK                      the elements of a renaming mask"},
-    {"catalogue", lx::cli::RunCatalogueCommand, "catalogue                      the format specifications of masks"},
-    {"list", lx::cli::RunListCommand, "list [OPTIONS] DIR             the rename list of a folder"},
-    {"rename", lx::cli::RunRenameCommand, "rename [OPTIONS] [--select I,J,...] DIR   rename all or the selected rows"},
-    {"delete", lx::cli::RunDeleteCommand,
-     "delete --select I,J,... [--yes] [--permanent] DIR   move the selected files to the Trash"},
-    {"history", lx::cli::RunHistoryCommand, "history                        the journal of recent rename runs"},
-    {"undo", lx::cli::RunUndoCommand, "undo [RUN]                     take back the last run, or the one named"},
-    {"recover", lx::cli::RunRecoverCommand, "recover [--undo]               finish (or take back) an interrupted run"},
-    {"details", lx::cli::RunDetailsCommand, "details FILE                   the photo's Exif, GPS and IPTC details"},
-    {"attributes", lx::cli::RunAttributesCommand, "attributes FILE                the photo's attribute grid"},
-    {"settings", lx::cli::RunSettingsCommand, "settings list | get NAME | set NAME VALUE"},
-    {"db", lx::cli::RunDbCommand, "db info | path"},
-    {"keywords", lx::cli::RunKeywordsCommand, "keywords list | add | modify | delete ..."},
-    {"texts", lx::cli::RunTextsCommand, "texts list | add | delete ..."},
-    {"masks", lx::cli::RunMasksCommand, "masks list | add | update | delete | up | down ..."},
-    {"counter", lx::cli::RunCounterCommand, "counter [get | set N]"},
-    {"watch", lx::cli::RunWatchCommand, "watch DIR                      follow the changes of a folder"},
-    {"devices", lx::cli::RunDevicesCommand, "devices                        the connected cameras and phones"},
-    {"update-check", lx::cli::RunUpdateCheckCommand, "update-check [--force]"},
-    {"send-feedback", lx::cli::RunSendFeedbackCommand,
-     "send-feedback --mode 1|2|3 --name NAME --email ADDRESS --message TEXT"},
+    {"mask", lx::cli::RunMaskCommand},
+    {"catalogue", lx::cli::RunCatalogueCommand},
+    {"list", lx::cli::RunListCommand},
+    {"rename", lx::cli::RunRenameCommand},
+    {"delete", lx::cli::RunDeleteCommand},
+    {"history", lx::cli::RunHistoryCommand},
+    {"undo", lx::cli::RunUndoCommand},
+    {"recover", lx::cli::RunRecoverCommand},
+    {"details", lx::cli::RunDetailsCommand},
+    {"attributes", lx::cli::RunAttributesCommand},
+    {"settings", lx::cli::RunSettingsCommand},
+    {"db", lx::cli::RunDbCommand},
+    {"keywords", lx::cli::RunKeywordsCommand},
+    {"texts", lx::cli::RunTextsCommand},
+    {"masks", lx::cli::RunMasksCommand},
+    {"counter", lx::cli::RunCounterCommand},
+    {"watch", lx::cli::RunWatchCommand},
+    {"devices", lx::cli::RunDevicesCommand},
+    {"update-check", lx::cli::RunUpdateCheckCommand},
+    {"send-feedback", lx::cli::RunSendFeedbackCommand},
 };
-
-void PrintHelp(std::ostream& out) {
-  out << "Usage: lorvexandrin-cli COMMAND [ARGUMENTS]\n"
-         "Renames photographs in bulk from the command line; shares settings and database\n"
-         "with the desktop program ($XDG_CONFIG_HOME, $XDG_DATA_HOME).\n\nCommands:\n";
-  for (const auto& c : kCommands) out << "  " << c.usage << '\n';
-  out << "\nOptions of list and rename: --mask M --filter F --case-sensitive --suffix S\n"
-         "  --suffix-original | --no-suffix-original --type simple|backup|target|target-delete\n"
-         "  --rename-path P --time-change none|creation|modification|all --keyword TEXT\n"
-         "  --keyword-abbr TEXT --text TEXT --yes --sort COLUMN[:desc] --save\n"
-         "  (without --save the options apply to that run only)\n"
-         "Tables: --header, --json (one JSON document). Every command: --quiet, --help.\n"
-         "See lorvexandrin-cli COMMAND --help.\n"
-         "\nExit status: 0 success, 1 input refused, 2 usage error, 3 the run went ahead but\n"
-         "  one or more rows failed (each has its error line on standard error).\n";
-}
 
 // Takes --quiet out of the words (before a "--"); true when it was there.
 bool TakeQuiet(std::vector<std::string>& words) {
@@ -106,11 +88,11 @@ int main(int argc, char** argv) {
   const FaultInjectionReport faultInjection;
   std::vector<std::string> words(argv + 1, argv + argc);
   if (words.empty()) {
-    PrintHelp(std::cerr);
+    std::cerr << lx::cli::ProgramHelp();
     return lx::cli::kExitUsage;
   }
   if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-    PrintHelp(std::cout);
+    std::cout << lx::cli::ProgramHelp();
     return lx::cli::kExitOk;
   }
   if (words[0] == "--version") {
@@ -119,7 +101,7 @@ int main(int argc, char** argv) {
   }
   const bool quiet = TakeQuiet(words);
   if (words.empty()) {
-    PrintHelp(std::cerr);
+    std::cerr << lx::cli::ProgramHelp();
     return lx::cli::kExitUsage;
   }
   for (const auto& c : kCommands) {

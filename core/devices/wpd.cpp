@@ -18,6 +18,8 @@ namespace lx {
 namespace {
 
 constexpr const char* kNoWpdError = "No WPD Error";
+// The friendly name a device is given until one is read.
+constexpr const char* kNoFriendlyName = "Undefined Portable Device";
 
 const char* const kPropertyNames[21] = {
     "PROP_WPD_OBJECT_CONTAINER_FUNCTIONAL_OBJECT_ID",
@@ -182,7 +184,7 @@ int CWPD::GetPortableDevices(std::vector<std::string>& names, std::vector<std::s
     return 0;
   }
   for (const std::string& id : found) {
-    std::string name = "Undefined";
+    std::string name;
     if (!GetFriendlyNameFromManager(id, name) && !GetFriendlyNameFromDevice(id, name)) continue;
     // Only the first 15 devices with a name are kept.
     if (static_cast<int>(names.size()) >= kMaxDevices) break;
@@ -201,22 +203,26 @@ int CWPD::GetPortableDevices(CLorvexandrinEngine& engine) {
 
 bool CWPD::GetFriendlyNameFromManager(const std::string& deviceId, std::string& name) {
   std::string error = kNoWpdError;
-  name = "Undefined Portable Device";
+  name = kNoFriendlyName;
   std::string given;
   DeviceError status = Settle(backend_.GetFriendlyName(deviceId, given));
-  if (status != DeviceError::None)
+  // A device whose own name happens to read like the placeholder is still named.
+  bool named = false;
+  if (status != DeviceError::None) {
     error = "Failed to Get Device Friendly Name Length";
-  else if (given.empty())
+  } else if (given.empty()) {
     error = "Portable Device Does Not Provide Friendly Name";
-  else
+  } else {
     name = given;
+    named = true;
+  }
   ReportIfChanged(error, status);
-  return name != "Undefined Portable Device" && !name.empty();
+  return named;
 }
 
 bool CWPD::GetFriendlyNameFromDevice(const std::string& deviceId, std::string& name) {
   std::string error = kNoWpdError;
-  name = "Undefined Portable Device";
+  name = kNoFriendlyName;
   bool result = false;
   DeviceError status = DeviceError::None;
   if (!OpenDevice(deviceId)) {

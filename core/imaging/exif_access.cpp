@@ -223,11 +223,6 @@ OpenedPhoto OpenPhoto(const std::string& path) {
   return photo;
 }
 
-TimeT DefaultExifDate() {
-  // 2000-01-01 00:00:00 exists in every time zone.
-  return MakeLocalTime(2000, 1, 1, 0, 0, 0).value_or(946684800);
-}
-
 namespace {
 
 // The date taken, its recorded UTC offset and the orientation of an Exif

@@ -67,9 +67,6 @@ OpenedPhoto OpenPhoto(const std::string& path);
 // an XMP sidecar's, or a video's creation time. image may be null (nothing to read).
 bool ReadExifData(const OpenedPhoto* image, CRenameFileData& row);
 
-// The date used when a photo has no date taken: 2000-01-01 00:00:00 local.
-TimeT DefaultExifDate();
-
 // "dd-mm-yyyy hh-mm-ss" of the local time, or "Exif Date Not Available".
 std::string FormatExifDateText(TimeT date, bool valid);
 // The row's date taken as the list shows it: its clock reading as it stands

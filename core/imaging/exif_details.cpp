@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "imaging/iptc_reader.h"
+#include "photo/defaults.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -102,7 +103,7 @@ long TruncatedRatio(const ItemValue& v) {
 }
 
 std::string PlainRatio(const ItemValue& v, const char* format) {
-  if (v.Den() == 0) return "Undefined";  // no number to show for a zero denominator
+  if (v.Den() == 0) return kUndefinedText;  // no number to show for a zero denominator
   return StrFormat(format, static_cast<double>(v.Ratio()));
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "imaging/iptc_reader.h"
+#include "photo/defaults.h"
 #include "platform/text.h"
 
 namespace lx {
@@ -278,7 +279,7 @@ ImageHeaderInfo ReadImageHeader(const OpenedPhoto& photo) {
 
 std::string AttributeTimeText(TimeT t) {
   auto f = ToLocal(t);
-  if (!f || (f->year == 1970 && f->month == 1 && f->day == 1)) return "Undefined";
+  if (!f || (f->year == 1970 && f->month == 1 && f->day == 1)) return kUndefinedText;
   return FormatDateText(t);
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "photo/defaults.h"
+
 namespace lx {
 
 class KeywordSource {
@@ -17,8 +19,8 @@ class KeywordSource {
 
 class NoKeywordSource : public KeywordSource {
  public:
-  std::string Keyword(int) override { return "Undefined"; }
-  std::string KeywordAbbreviation(int) override { return "Undefined"; }
+  std::string Keyword(int) override { return kUndefinedText; }
+  std::string KeywordAbbreviation(int) override { return kUndefinedText; }
 };
 
 }  // namespace lx

@@ -38,8 +38,14 @@ enum TimeSource : int { TimeExifOrFile = 1, TimeFileOnly = 2, TimeExifOnly = 3 }
 // Extension processing of a SpecExtension element.
 enum ExtensionCase : int { ExtUnchanged = 1, ExtUpper = 2, ExtLower = 3 };
 
-// How ParseMask reports an error besides its message.
-enum ReportMode : int { ReportQuiet = 0, ReportBox = 1 };
+// What ParseMask gives back: a refused mask carries the message the user is
+// shown; the caller tells the user (beep, box or a line of its own). The
+// elements of an accepted mask are in the CMaskData.
+struct MaskParseResult {
+  bool ok = true;
+  std::string error;
+  explicit operator bool() const { return ok; }
+};
 
 struct CMaskAttr {
   std::string SpecMask;  // the straight text, or the format element in its normalised form
@@ -63,10 +69,9 @@ class CMaskData {
   std::array<CMaskAttr, kMaxMaskElements> Specs{};
   int SpecCount = 0;
 
-  // Rebuilds the element list; false on the first error with the message set.
-  // Every error beeps through prompts (when given); ReportBox also shows the
-  // message in a warning box.
-  bool ParseMask(const std::string& mask, std::string& message, int reportMode, Prompts* prompts = nullptr);
+  // Rebuilds the element list; stops at the first error, whose text comes back.
+  // After a refusal the list holds the elements before the error: not to be evaluated.
+  MaskParseResult ParseMask(const std::string& mask);
 
   // True when an element reads the keyword table (%Kx, %KAx): an edit of the
   // table changes the names, as a change of the mask would.
@@ -81,8 +86,8 @@ class CMaskData {
 
   // The new name of a list row; returns the row's StateFlags. The counter
   // moves on first and the row shows the new value; without maskChanged the
-  // row's kept element texts are reused. The fourth argument is unused (callers pass 1).
-  std::uint32_t EvaluateRow(CRenameFileData& row, int& counter, bool maskChanged, int unused, Prompts& prompts,
+  // row's kept element texts are reused.
+  std::uint32_t EvaluateRow(CRenameFileData& row, int& counter, bool maskChanged, Prompts& prompts,
                             KeywordSource& keywords);
 
   // The new name of a file given by path and times; returns the time bits
@@ -101,8 +106,5 @@ class CMaskData {
 std::string FormatMaskTime(const std::string& format, TimeT time);
 // The same of a clock reading taken as it stands (a photo's date taken).
 std::string FormatMaskTime(const std::string& format, const LocalFields& fields);
-
-// 2000-01-01 00:00:00 local: the date used when a photo has no valid Exif date.
-TimeT MaskDefaultExifDate();
 
 }  // namespace lx

@@ -10,6 +10,7 @@
 
 #include "base/prompts.h"
 #include "masks/keyword_source.h"
+#include "photo/defaults.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -71,7 +72,7 @@ bool ComputeElement(CMaskAttr& spec, const MaskFile& file, bool interactive, Pro
         when = file.fileDate;
         flags |= RowFileTimeUsed;
       } else {
-        when = file.exifDateValid ? file.exifDate : MaskDefaultExifDate();
+        when = file.exifDateValid ? file.exifDate : DefaultExifDate();
         flags |= RowExifTimeUsed;
         if (file.exifDateValid && file.exifFields) {
           // Formatted from the fields as the camera wrote them: a round trip
@@ -207,8 +208,8 @@ MaskResult EvaluateMask(CMaskData& mask, const MaskFile& file, const MaskEvaluat
   return result;
 }
 
-std::uint32_t CMaskData::EvaluateRow(CRenameFileData& row, int& counter, bool maskChanged, int /*unused*/,
-                                     Prompts& prompts, KeywordSource& keywords) {
+std::uint32_t CMaskData::EvaluateRow(CRenameFileData& row, int& counter, bool maskChanged, Prompts& prompts,
+                                     KeywordSource& keywords) {
   if (maskChanged) row.StateFlags = 0;
   const bool clockReading = row.ExifDateValid && row.ExifSource != ExifDateSource::None;
   const MaskFile file{row.FilePath,
@@ -259,11 +260,6 @@ std::string FormatMaskTime(const std::string& format, const LocalFields& fields)
   char buffer[128];
   size_t n = strftime_l(buffer, sizeof buffer, format.c_str(), &tm, CLocale());
   return std::string(buffer, n);
-}
-
-TimeT MaskDefaultExifDate() {
-  auto t = MakeLocalTime(2000, 1, 1, 0, 0, 0);
-  return t ? *t : 946684800;
 }
 
 }  // namespace lx

@@ -4,8 +4,6 @@
 #include <climits>
 #include <cstring>
 
-#include "base/prompts.h"
-#include "base/version.h"
 #include "masks/mask_data.h"
 #include "platform/text.h"
 
@@ -22,18 +20,9 @@ std::string ParseError(const char* what, const std::string& found) { return std:
 
 }  // namespace
 
-bool CMaskData::ParseMask(const std::string& mask, std::string& message, int reportMode, Prompts* prompts) {
+MaskParseResult CMaskData::ParseMask(const std::string& mask) {
   Reset();
-  message.clear();
-
-  auto fail = [&](std::string text) {
-    message = std::move(text);
-    if (prompts) {
-      prompts->Beep();
-      if (reportMode == ReportBox) prompts->ShowWarning(message, kAppTitle);
-    }
-    return false;
-  };
+  auto fail = [](std::string text) { return MaskParseResult{false, std::move(text)}; };
 
   std::string m = mask;
   if (m.find("%DT") != std::string::npos) {
@@ -75,7 +64,7 @@ bool CMaskData::ParseMask(const std::string& mask, std::string& message, int rep
     size_t pct = m.find('%', pos);
     if (pct == std::string::npos) {
       if (!add(m.substr(pos), SpecStraightText, 0, 0)) return tooMany();
-      return true;
+      return {};
     }
     if (pct > pos && !add(m.substr(pos, pct - pos), SpecStraightText, 0, 0)) return tooMany();
     if (pct == len - 1) return fail(ParseError("Unfinished Mask Found: ", m));
@@ -167,7 +156,7 @@ bool CMaskData::ParseMask(const std::string& mask, std::string& message, int rep
     if (!stored) return tooMany();
     pos = pct + consumed;
   }
-  return true;
+  return {};
 }
 
 }  // namespace lx

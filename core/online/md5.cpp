@@ -4,7 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
+
+#include "base/standard_error.h"
 
 namespace lx {
 
@@ -26,7 +27,7 @@ MD5::~MD5() { EVP_MD_CTX_free(ctx_); }
 
 void MD5::update(const unsigned char* input, size_t length) {
   if (finalized_) {
-    std::cerr << "MD5::update:  Can't update a finalized digest!" << std::endl;
+    WriteStandardErrorLine("MD5::update:  Can't update a finalized digest!");
     return;
   }
   if (ctx_ && length > 0) EVP_DigestUpdate(ctx_, input, length);
@@ -34,7 +35,7 @@ void MD5::update(const unsigned char* input, size_t length) {
 
 void MD5::finalize() {
   if (finalized_) {
-    std::cerr << "MD5::finalize:  Already finalized this digest!" << std::endl;
+    WriteStandardErrorLine("MD5::finalize:  Already finalized this digest!");
     return;
   }
   unsigned int size = 0;
@@ -44,7 +45,7 @@ void MD5::finalize() {
 
 std::unique_ptr<unsigned char[]> MD5::raw_digest() const {
   if (!finalized_) {
-    std::cerr << "MD5::raw_digest:  Can't get digest if you haven't " << kNotFinalized << std::endl;
+    WriteStandardErrorLine(std::string("MD5::raw_digest:  Can't get digest if you haven't ") + kNotFinalized);
     auto empty = std::make_unique<unsigned char[]>(1);
     empty[0] = 0;
     return empty;
@@ -56,7 +57,7 @@ std::unique_ptr<unsigned char[]> MD5::raw_digest() const {
 
 std::unique_ptr<char[]> MD5::hex_digest() const {
   if (!finalized_) {
-    std::cerr << "MD5::hex_digest:  Can't get digest if you haven't " << kNotFinalized << std::endl;
+    WriteStandardErrorLine(std::string("MD5::hex_digest:  Can't get digest if you haven't ") + kNotFinalized);
     auto empty = std::make_unique<char[]>(1);
     empty[0] = 0;
     return empty;

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "platform/times.h"
 
 namespace lx {
 
@@ -11,8 +14,20 @@ inline constexpr const char* kStandardMask = "%Y-%m-%d %H-%M-%S";
 inline constexpr const char* kDefaultSelectionFilter = "*.jpg";
 inline constexpr const char* kDefaultSuffixMask = "-%03d";
 
+// The text shown for a value that is not there: a keyword the database cannot
+// give (it goes into the name as it is), a time of 1 January 1970, a ratio
+// without a denominator. Settings written by earlier releases hold it for
+// "not set" (the database path, the renaming mask).
+inline constexpr const char* kUndefinedText = "Undefined";
+// True when a stored text means "not set": it holds kUndefinedText.
+inline bool StoredTextIsUnset(std::string_view text) { return text.find(kUndefinedText) != std::string_view::npos; }
+
 // The Exif-date column's text for a photo without a date taken.
 inline constexpr const char* kExifDateNotAvailable = "Exif Date Not Available";
+
+// The date used when a photo has no date taken: 2000-01-01 00:00:00 local,
+// a time that exists in every time zone (the fallback is the same in UTC).
+inline TimeT DefaultExifDate() { return MakeLocalTime(2000, 1, 1, 0, 0, 0).value_or(946684800); }
 
 // Companion files renamed with their photo: 0 none, 1 sidecars, 2 sidecars
 // and same-name files of other photo and video formats.

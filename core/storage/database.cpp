@@ -11,6 +11,7 @@
 #include "base/prompts.h"
 #include "base/rich_text.h"
 #include "base/version.h"
+#include "photo/defaults.h"
 #include "platform/file_ops.h"
 #include "platform/paths.h"
 #include "platform/system_error.h"
@@ -65,7 +66,7 @@ bool LorvexandrinDatabase::CheckDatabasePath(const FolderChooser& chooseFolder) 
   statusText_.clear();
   std::string path = settings_.GetText(setting::kLXDbPath);
   LogFormat("Checking for Path of Quorin Lorvexandrin Database ... Path: %s ", path.c_str());
-  if (path.find("Undefined") != std::string::npos) {
+  if (StoredTextIsUnset(path)) {
     std::optional<std::string> folder = chooseFolder ? chooseFolder() : std::nullopt;
     if (!folder) {
       RichTextRequest request;

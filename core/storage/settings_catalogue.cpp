@@ -21,7 +21,8 @@ constexpr NumberRange kDepth{0, kMaxSubFolderDepth};
 
 const std::vector<SettingDefinition>& SettingsCatalogue() {
   static const std::vector<SettingDefinition> catalogue = {
-      {setting::kLXDbPath.name, T, true, 0, "Undefined", "full path of the database file Lorvexandrin.sq3", kAnyNumber},
+      {setting::kLXDbPath.name, T, true, 0, kUndefinedText, "full path of the database file Lorvexandrin.sq3",
+       kAnyNumber},
       {setting::kRenameType.name, N, true, 0, nullptr,
        "0 Simple Rename, 1 Backup Rename, 2 Target Rename, 3 Target Rename with Source Delete", kUpTo3},
       {setting::kPictureCounter.name, N, true, 0, nullptr, "last picture counter value used by %C", kCounter},

@@ -9,6 +9,7 @@
 
 #include "base/log.h"
 #include "base/prompts.h"
+#include "photo/defaults.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
 #include "storage/keyword_store.h"
@@ -410,7 +411,7 @@ int CSQLite::GetInstanceCount(const std::string& sql) {
 
 std::string CSQLite::GetQueryString(const std::string& sql, bool openFirst, bool closeAfter) {
   WaitCursor wait(*this);
-  std::string result = "Undefined";
+  std::string result = kUndefinedText;
   if (openFirst && OpenDatabase() != kSqlOpened) return result;
   sqlite3_stmt* stmt = nullptr;
   if (Prepare(sql, &stmt, "GetQueryString") == SQLITE_OK) {

@@ -24,7 +24,7 @@ bool PlayHelpVideo(QWidget* parent, const std::string& videoName) {
 void CLorvexandrinBaseDlg::showEvent(QShowEvent* event) {
   // The video name is set in the derived constructors, so the button can
   // only be made once the dialog is complete.
-  if (!helpButton_ && helpVideo != "Undefined") AddHelpButton();
+  if (!helpButton_ && !helpVideo.empty()) AddHelpButton();
   QDialog::showEvent(event);
 }
 

@@ -1,5 +1,5 @@
 // CLorvexandrinBaseDlg: the base of every dialog of the program. It carries
-// the name of the dialog's help video; "Undefined" means the dialog has none.
+// the name of the dialog's help video; empty means the dialog has none.
 // A dialog with a video shows a help button that plays it.
 #pragma once
 
@@ -22,7 +22,7 @@ class CLorvexandrinBaseDlg : public QDialog {
 
  public:
   explicit CLorvexandrinBaseDlg(QWidget* parent = nullptr) : QDialog(parent) {}
-  std::string helpVideo = "Undefined";
+  std::string helpVideo;
 
   // The help button, made when the dialog is first shown; null without a video.
   QPushButton* HelpButton() const { return helpButton_; }

@@ -39,7 +39,7 @@ void CRenameFileView::EditMaskList() {
 }
 
 void CRenameFileView::EditKeywords() {
-  CEditKeywordDlg dialog(sqlite_, "Undefined", this);
+  CEditKeywordDlg dialog(sqlite_, {}, this);
   ExecModal(dialog);
   // Names taken from the keyword table are read again, not kept from before the edit.
   if (model_->Mask().ReadsKeywordTable()) model_->ForgetPreviousMask();

@@ -127,13 +127,13 @@ bool CPictureBox::ShowVideo(const std::string& file, int displayMode) {
 
 bool CPictureBox::DeleteTempCopy() {
   bool ok = true;
-  if (tempCopy_ != "Undefined" && !tempCopy_.empty()) {
+  if (!tempCopy_.empty()) {
     if (::unlink(tempCopy_.c_str()) != 0 && errno != ENOENT) {
       LogFormat("Unable to Delete Temporary File %s:  - Reason: %s", tempCopy_.c_str(), SystemErrorText(errno).c_str());
       ok = false;
     }
   }
-  tempCopy_ = "Undefined";
+  tempCopy_.clear();
   return ok;
 }
 
@@ -174,8 +174,7 @@ QImage CPictureBox::DecodeOther(PictureFormat format) {
 QImage CPictureBox::LoadAndTransform(bool fitScaled) {
   QImage image;
   const PictureFormat format = FormatOfFile(currentFile_);
-  if (source_ == SourceFile && tempCopy_ != "Undefined" &&
-      (format == PictureFormat::Heif || format == PictureFormat::Raw)) {
+  if (source_ == SourceFile && !tempCopy_.empty() && (format == PictureFormat::Heif || format == PictureFormat::Raw)) {
     image = DecodeOther(format);
     if (image.isNull()) {
       std::string message;
@@ -188,7 +187,7 @@ QImage CPictureBox::LoadAndTransform(bool fitScaled) {
     if (pending_ == kPictureExifOrientation && format == PictureFormat::Heif) pending_ = 0;
     return TakePendingCommand(image);
   }
-  if (source_ == SourceFile && tempCopy_ != "Undefined") {
+  if (source_ == SourceFile && !tempCopy_.empty()) {
     QImageReader reader(QString::fromStdString(tempCopy_));
     reader.setAutoTransform(false);  // the transform below is ours
     // Fitting never needs more than the control's size: let the decoder scale.

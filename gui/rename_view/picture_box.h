@@ -81,7 +81,7 @@ class CPictureBox : public QWidget {
 
   int source_ = SourceNone;
   std::string currentFile_;
-  std::string tempCopy_ = "Undefined";
+  std::string tempCopy_;  // empty: no private copy
   TransformCode transform_ = 0;
   int pending_ = 0;
   int displayMode_ = 1;

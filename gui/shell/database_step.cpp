@@ -5,6 +5,7 @@
 #include "base/rich_text.h"
 #include "base/version.h"
 #include "engine/engine.h"
+#include "photo/defaults.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "storage/database.h"
@@ -24,7 +25,7 @@ DatabaseStepResult CheckDatabasePathStep(CLorvexandrinEngine& engine, Lorvexandr
   engine.SetDbPath(user_settings::DatabasePath(engine.Settings()));
   // Without a path the program cannot work and ends; a database that could
   // not be created or opened has been reported, and the program runs on.
-  result.keepRunning = engine.DbPath().find("Undefined") == std::string::npos;
+  result.keepRunning = !StoredTextIsUnset(engine.DbPath());
   result.databaseUsable = usable;
   result.statusText = usable ? database.StatusText() : engine.DbPath();
   return result;

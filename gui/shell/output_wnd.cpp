@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QVBoxLayout>
-#include <cstdio>
 
+#include "base/standard_error.h"
 #include "platform/times.h"
 
 namespace lx::gui {
@@ -96,9 +96,6 @@ void OutputPaneLogSink::AddLogLine(const std::string& line) {
       Qt::QueuedConnection);
 }
 
-void StderrLogSink::AddLogLine(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
-}
+void StderrLogSink::AddLogLine(const std::string& line) { WriteStandardErrorLine(line); }
 
 }  // namespace lx::gui

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 
 #include "cli_runner.h"
@@ -144,6 +145,29 @@ TEST(CliHelp, EveryCommandAnswersHelpWithItsOwnUsage) {
   EXPECT_NE(test::RunCli({"list", "--help"}, env).out.find("--save"), std::string::npos);
   EXPECT_NE(test::RunCli({"list", "--help"}, env).out.find("--json"), std::string::npos);
   EXPECT_FALSE(FolderExists(home.File("config")));
+}
+
+// The program's help and the commands' own helps come from one text: every
+// option that list or rename explain, and every command, is in --help too.
+TEST(CliHelp, ProgramHelpNamesEveryOptionOfListAndRename) {
+  const std::string help = test::RunCli({"--help"}).out;
+  for (const char* command : {"list", "rename"}) {
+    const std::string own = test::RunCli({command, "--help"}).out;
+    size_t at = 0;
+    int options = 0;
+    while ((at = own.find("--", at)) != std::string::npos) {
+      size_t end = at + 2;
+      while (end < own.size() && (std::isalnum(static_cast<unsigned char>(own[end])) || own[end] == '-')) ++end;
+      const std::string option = own.substr(at, end - at);
+      at = end;
+      if (option == "--") continue;
+      ++options;
+      EXPECT_NE(help.find(option), std::string::npos) << command << " " << option;
+    }
+    EXPECT_GT(options, 20) << command;
+  }
+  for (const char* command : {"mask", "list", "rename", "undo", "send-feedback"})
+    EXPECT_NE(help.find(std::string("\n  ") + command + " "), std::string::npos) << command;
 }
 
 }  // namespace

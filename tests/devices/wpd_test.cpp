@@ -76,6 +76,20 @@ TEST(WpdTest, DeviceListKeepsTheFirstFifteenWithAName) {
   EXPECT_TRUE(log.Contains("Error in CWPD::GetPortableDevices() - Failed to Query Portable Devices Count"));
 }
 
+// A device's own name is kept as it is, even one that reads like the text
+// used while no name has been read.
+TEST(WpdTest, DeviceNamedLikeThePlaceholderKeepsItsName) {
+  TempDir root;
+  std::filesystem::create_directories(root.File("Cam"));
+  WriteFile(root.File("Cam/lorvexandrin-device.ini"),
+            "[device]\nfriendly-name = Undefined Portable Device\nname = Root Name\n");
+  FakeDeviceBackend backend(root.Path());
+  CWPD wpd(backend);
+  std::vector<std::string> names, ids;
+  ASSERT_EQ(wpd.GetPortableDevices(names, ids), 1);
+  EXPECT_EQ(names[0], "Undefined Portable Device");
+}
+
 TEST(WpdTest, BrowseFindsTheFolderAndItsPicturesWithTheirNameRules) {
   TempDir root;
   const std::string dcim = root.File("Cam/DCIM/100CANON/");

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lx::fuzz::SilentPrompts prompts;
   lx::NoKeywordSource keywords;
   lx::CMaskData parsed;
-  std::string message;
-  if (!parsed.ParseMask(mask, message, lx::ReportQuiet, &prompts)) return 0;
+  if (!parsed.ParseMask(mask)) return 0;
 
   const std::string path = "/photos/IMG_0001.JPG", title = "IMG_0001", ext = ".JPG";
   const lx::LocalFields taken{2024, 7, 14, 9, 12, 30};

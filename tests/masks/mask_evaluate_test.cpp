@@ -6,6 +6,7 @@
 
 #include "masks/keyword_source.h"
 #include "masks/mask_data.h"
+#include "photo/defaults.h"
 #include "scripted_prompts.h"
 
 namespace lx {
@@ -35,7 +36,7 @@ CRenameFileData Row(const std::string& title, const std::string& ext, bool exifV
   row.FileExt = ext;
   row.FileName = title + ext;
   row.FilePath = "/photos/" + row.FileName;
-  row.ExifDate = exifValid ? At(2021, 6, 5, 14, 3, 9) : MaskDefaultExifDate();
+  row.ExifDate = exifValid ? At(2021, 6, 5, 14, 3, 9) : DefaultExifDate();
   row.ExifDateValid = exifValid;
   row.FileDate = At(2019, 12, 30, 8, 1, 2);  // a Monday
   return row;
@@ -43,8 +44,8 @@ CRenameFileData Row(const std::string& title, const std::string& ext, bool exifV
 
 CMaskData Parsed(const std::string& mask) {
   CMaskData m;
-  std::string message;
-  EXPECT_TRUE(m.ParseMask(mask, message, ReportQuiet)) << message;
+  const MaskParseResult parsed = m.ParseMask(mask);
+  EXPECT_TRUE(parsed.ok) << parsed.error;
   return m;
 }
 
@@ -86,7 +87,7 @@ TEST(EvaluateRow, NamesFromTable) {
     CRenameFileData row = Row(c.title, c.ext, c.exifValid);
     row.StateFlags = RowRenamed;  // cleared by a changed mask
     int counter = c.counterIn;
-    std::uint32_t flags = m.EvaluateRow(row, counter, true, 1, prompts, keywords);
+    std::uint32_t flags = m.EvaluateRow(row, counter, true, prompts, keywords);
     EXPECT_EQ(row.NewName, c.newName) << c.mask;
     EXPECT_EQ(flags, RowListed | c.timeFlags) << c.mask;
     EXPECT_EQ(row.StateFlags, flags) << c.mask;
@@ -100,8 +101,8 @@ TEST(EvaluateRow, CounterRunsOverFilesAndAppendsExtensionElement) {
   NoKeywordSource keywords;
   int counter = 41;
   CRenameFileData a = Row("A", ".jpg"), b = Row("B", ".jpg");
-  m.EvaluateRow(a, counter, true, 1, prompts, keywords);
-  m.EvaluateRow(b, counter, true, 1, prompts, keywords);
+  m.EvaluateRow(a, counter, true, prompts, keywords);
+  m.EvaluateRow(b, counter, true, prompts, keywords);
   EXPECT_EQ(a.NewName, "0042_A.jpg");
   EXPECT_EQ(b.NewName, "0043_B.jpg");
   EXPECT_EQ(b.CounterValue, 43);
@@ -120,7 +121,7 @@ TEST(EvaluateRow, FullMaskWithoutExtensionStillEndsWithIt) {
   NoKeywordSource keywords;
   CRenameFileData row = Row("x", ".jpg");
   int counter = 0;
-  m.EvaluateRow(row, counter, true, 1, prompts, keywords);
+  m.EvaluateRow(row, counter, true, prompts, keywords);
   EXPECT_EQ(m.SpecCount, 50);
   EXPECT_EQ(row.NewName.size(), 25u * 5u + 4u);
   EXPECT_EQ(row.NewName.substr(row.NewName.size() - 9), "2021-.jpg");
@@ -135,10 +136,10 @@ TEST(EvaluateRow, KeywordsAskOnceWhenReusedAndHonourCancelAndEmptyEntry) {
   prompts.textAnswers.push_back({"Trip", true});
   int counter = 0;
   CRenameFileData a = Row("a", ".jpg"), b = Row("b", ".jpg");
-  m.EvaluateRow(a, counter, true, 1, prompts, keywords);
+  m.EvaluateRow(a, counter, true, prompts, keywords);
   EXPECT_EQ(a.NewName, "Sea__Trip.jpg");  // %KA got the empty entry: nothing added
   EXPECT_EQ(a.ElementTexts.At(2), "Empty");
-  m.EvaluateRow(b, counter, true, 1, prompts, keywords);
+  m.EvaluateRow(b, counter, true, prompts, keywords);
   // %K and %KI reuse the answers; %KA asks again and is cancelled (no answer left).
   EXPECT_EQ(b.NewName, "Sea__Trip.jpg");
   EXPECT_EQ(prompts.keywordQuestions, (std::vector<std::string>{"/photos/a.jpg", "/photos/a.jpg", "/photos/b.jpg"}));
@@ -146,14 +147,13 @@ TEST(EvaluateRow, KeywordsAskOnceWhenReusedAndHonourCancelAndEmptyEntry) {
   // A cancelled request is not asked again for the rest of the run; the next parse asks again.
   CRenameFileData later = Row("later", ".jpg");
   prompts.keywordAnswers.push_back({4, "Sky", "SK", false});
-  m.EvaluateRow(later, counter, true, 1, prompts, keywords);
+  m.EvaluateRow(later, counter, true, prompts, keywords);
   EXPECT_EQ(later.NewName, "Sea__Trip.jpg");
   EXPECT_EQ(prompts.keywordQuestions.size(), 3u);
-  std::string message;
-  ASSERT_TRUE(m.ParseMask("%K_%KA_%KI", message, ReportQuiet));
+  ASSERT_TRUE(m.ParseMask("%K_%KA_%KI").ok);
   prompts.keywordAnswers.push_front({3, "Sea", "SE", true});
   prompts.textAnswers.push_back({"Trip", true});
-  m.EvaluateRow(later, counter, true, 1, prompts, keywords);
+  m.EvaluateRow(later, counter, true, prompts, keywords);
   EXPECT_EQ(later.NewName, "Sea_SK_Trip.jpg");
 
   // Cancel keeps the element's previous text in the row.
@@ -161,7 +161,7 @@ TEST(EvaluateRow, KeywordsAskOnceWhenReusedAndHonourCancelAndEmptyEntry) {
   test::ScriptedPrompts cancel;
   CRenameFileData c = Row("c", ".jpg");
   c.ElementTexts.Set(0, "Earlier");
-  k.EvaluateRow(c, counter, true, 1, cancel, keywords);
+  k.EvaluateRow(c, counter, true, cancel, keywords);
   EXPECT_EQ(c.NewName, ".jpg");
   EXPECT_EQ(c.ElementTexts.At(0), "Earlier");
 }
@@ -194,13 +194,13 @@ TEST(EvaluateRow, UnchangedMaskReusesTextsButRenumbersCounter) {
   prompts.textAnswers.push_back({"Trip", false});
   CRenameFileData a = Row("a", ".jpg"), b = Row("b", ".jpg");
   int counter = 0;
-  m.EvaluateRow(a, counter, true, 1, prompts, keywords);
-  m.EvaluateRow(b, counter, true, 1, prompts, keywords);
+  m.EvaluateRow(a, counter, true, prompts, keywords);
+  m.EvaluateRow(b, counter, true, prompts, keywords);
   EXPECT_EQ(b.NewName, "Trip_002.jpg");
   a.StateFlags |= RowRenamed;
   counter = 10;
-  m.EvaluateRow(a, counter, false, 1, prompts, keywords);
-  m.EvaluateRow(b, counter, false, 1, prompts, keywords);
+  m.EvaluateRow(a, counter, false, prompts, keywords);
+  m.EvaluateRow(b, counter, false, prompts, keywords);
   EXPECT_EQ(a.NewName, "Trip_011.jpg");
   EXPECT_EQ(b.NewName, "Trip_012.jpg");
   EXPECT_TRUE(a.StateFlags & RowRenamed);  // bits stay when the mask did not change
@@ -215,11 +215,11 @@ TEST(EvaluateRow, DatabaseKeywords) {
   keywords.rows[2] = {"Empty Keyword", "Empty"};
   CRenameFileData row = Row("x", ".jpg");
   int counter = 0;
-  m.EvaluateRow(row, counter, true, 1, prompts, keywords);
+  m.EvaluateRow(row, counter, true, prompts, keywords);
   EXPECT_EQ(row.NewName, "Undefined_Holidays_HOL__.jpg");
   EXPECT_EQ(row.ElementTexts.At(6), "Empty Keyword");
   EXPECT_EQ(keywords.queries, 5);
-  m.EvaluateRow(row, counter, false, 1, prompts, keywords);
+  m.EvaluateRow(row, counter, false, prompts, keywords);
   EXPECT_EQ(keywords.queries, 5);  // an unchanged mask queries nothing
 }
 
@@ -233,7 +233,7 @@ TEST(EvaluateRow, MonthAndDayNamesAreEnglishWhateverTheLocale) {
   NoKeywordSource keywords;
   CRenameFileData row = Row("x", ".jpg");
   int counter = 0;
-  m.EvaluateRow(row, counter, true, 1, prompts, keywords);
+  m.EvaluateRow(row, counter, true, prompts, keywords);
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(row.NewName, "Sat Saturday Jun June.jpg");
   if (!set) GTEST_SKIP() << "no non-English locale installed; checked under C only";

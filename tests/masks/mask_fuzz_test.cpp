@@ -27,9 +27,8 @@ TEST(MaskFuzz, RandomMasksParseAndEvaluateSafely) {
     const int length = static_cast<int>(random() % 90);
     for (int i = 0; i < length; ++i) mask += pieces[random() % std::size(pieces)];
     CMaskData m;
-    std::string message;
-    if (!m.ParseMask(mask, message, ReportBox, &prompts)) {
-      ASSERT_FALSE(message.empty()) << mask;
+    if (const MaskParseResult parsed = m.ParseMask(mask); !parsed) {
+      ASSERT_FALSE(parsed.error.empty()) << mask;
       ASSERT_LE(m.SpecCount, kMaxMaskElements);
       continue;
     }
@@ -42,8 +41,8 @@ TEST(MaskFuzz, RandomMasksParseAndEvaluateSafely) {
     row.FileExt = ".jpg";
     row.FilePath = "/p/IMG_0001.jpg";
     int counter = static_cast<int>(random() % 3 == 0 ? 2147483647u : random() % 1000);
-    m.EvaluateRow(row, counter, true, 1, prompts, keywords);
-    m.EvaluateRow(row, counter, false, 1, prompts, keywords);
+    m.EvaluateRow(row, counter, true, prompts, keywords);
+    m.EvaluateRow(row, counter, false, prompts, keywords);
     ASSERT_LE(m.SpecCount, kMaxMaskElements) << mask;
     std::string current, newName;
     m.EvaluatePath("/p/x.JPG", random() % 2 == 0, current, newName, counter, random() % 2 == 0, 0, -86400, prompts,

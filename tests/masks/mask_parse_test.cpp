@@ -3,7 +3,6 @@
 #include "cli_runner.h"
 #include "masks/mask_catalogue.h"
 #include "masks/mask_data.h"
-#include "scripted_prompts.h"
 
 namespace lx {
 namespace {
@@ -85,16 +84,15 @@ TEST(ParseMask, AcceptedMasksGiveTheirElements) {
   };
   for (const auto& c : cases) {
     CMaskData m;
-    std::string message;
-    EXPECT_TRUE(m.ParseMask(c.mask, message, ReportQuiet)) << c.mask << ": " << message;
+    const MaskParseResult parsed = m.ParseMask(c.mask);
+    EXPECT_TRUE(parsed.ok) << c.mask << ": " << parsed.error;
     ExpectElements(ElementsOf(m), c.elements, c.mask);
   }
 }
 
 TEST(ParseMask, CounterResetIsARemarkNotAnError) {
   CMaskData m;
-  std::string message;
-  ASSERT_TRUE(m.ParseMask("%C_%C3", message, ReportQuiet));
+  ASSERT_TRUE(m.ParseMask("%C_%C3").ok);
   EXPECT_EQ(m.Specs[0].SpecError, "Invalid Length for Picture Counter !!!  Reset to Default Value (8)");
   EXPECT_EQ(m.Specs[2].SpecError, "");
 }
@@ -122,26 +120,19 @@ TEST(ParseMask, RefusedMasksGiveTheirMessage) {
   };
   for (const auto& [mask, expected] : cases) {
     CMaskData m;
-    std::string message;
-    test::ScriptedPrompts prompts;
-    EXPECT_FALSE(m.ParseMask(mask, message, ReportQuiet, &prompts)) << mask;
-    EXPECT_EQ(message, expected + kUnable) << mask;
-    EXPECT_EQ(prompts.beeps, 1) << mask;
-    EXPECT_TRUE(prompts.messages.empty()) << mask;  // quiet: the caller shows the message
+    const MaskParseResult parsed = m.ParseMask(mask);
+    EXPECT_FALSE(parsed.ok) << mask;
+    EXPECT_EQ(parsed.error, expected + kUnable) << mask;
   }
 }
 
-TEST(ParseMask, BoxModeShowsTheWarningAndParseForgetsUserValues) {
+TEST(ParseMask, ParseForgetsUserValues) {
   CMaskData m;
-  std::string message;
-  ASSERT_TRUE(m.ParseMask("%K", message, ReportBox));
+  ASSERT_TRUE(m.ParseMask("%K").ok);
   m.Specs[0].UserValue = "Sea";
   m.Specs[0].KeepUserValue = true;
-  test::ScriptedPrompts prompts;
-  EXPECT_FALSE(m.ParseMask("%Q", message, ReportBox, &prompts));
-  ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_EQ(prompts.messages[0], message);
-  ASSERT_TRUE(m.ParseMask("%K", message, ReportBox));
+  EXPECT_FALSE(m.ParseMask("%Q").ok);
+  ASSERT_TRUE(m.ParseMask("%K").ok);
   EXPECT_EQ(m.Specs[0].UserValue, "");
   EXPECT_FALSE(m.Specs[0].KeepUserValue);
 }
@@ -150,14 +141,12 @@ TEST(ParseMask, NeverHoldsMoreThanFiftyElements) {
   std::string fifty;
   for (int i = 0; i < 25; ++i) fifty += "%Y-";
   CMaskData m;
-  std::string message;
-  ASSERT_TRUE(m.ParseMask(fifty, message, ReportQuiet)) << message;
+  ASSERT_TRUE(m.ParseMask(fifty).ok);
   EXPECT_EQ(m.SpecCount, 50);
   EXPECT_FALSE(m.EnsureExtensionSpec());  // no room: refused, not written past the end
   EXPECT_EQ(m.SpecCount, 50);
 
-  EXPECT_FALSE(m.ParseMask(fifty + "%Y", message, ReportQuiet));
-  EXPECT_EQ(message, "Too Many Specifications in Mask (Maximum 50): " + fifty + "%Y" + kUnable);
+  EXPECT_EQ(m.ParseMask(fifty + "%Y").error, "Too Many Specifications in Mask (Maximum 50): " + fifty + "%Y" + kUnable);
   EXPECT_LE(m.SpecCount, 50);
   EXPECT_FALSE(m.SetSpec(50, "x", SpecStraightText, 0, 0));
 }

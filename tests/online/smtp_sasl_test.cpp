@@ -20,6 +20,22 @@ TEST(SmtpAuth, RfcExampleExchanges) {
             "6b1ab7fe4bd7bf8f0b62e6ce61b9d0cd");
 }
 
+// A misused digest says so on standard error and changes nothing.
+TEST(SmtpAuth, Md5MisuseIsToldOnStandardErrorAndChangesNothing) {
+  MD5 open;
+  testing::internal::CaptureStderr();
+  EXPECT_STREQ(open.hex_digest().get(), "");
+  MD5 done("abc");
+  done.update("more");
+  done.finalize();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told,
+            "MD5::hex_digest:  Can't get digest if you haven't finalized the digest!\n"
+            "MD5::update:  Can't update a finalized digest!\n"
+            "MD5::finalize:  Already finalized this digest!\n");
+  EXPECT_EQ(done.hex_digest_string(), "900150983cd24fb0d6963f7d28e17f72");  // MD5 of "abc" (RFC 1321)
+}
+
 TEST(SmtpAuth, DigestAnswerText) {
   std::string withRealm = DigestMd5Answer(
       "realm=\"elwood.innosoft.com\",nonce=\"OA6MG9tEQGm2hh\",qop=\"auth\",algorithm=md5-sess,charset=utf-8", "chris",

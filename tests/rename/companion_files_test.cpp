@@ -82,10 +82,10 @@ TEST_F(CompanionFilesTest, EachChoiceMovesItsCompanionsWithThePhoto) {
     ListWith("*.jpg; *.heic", c.mode);
     ASSERT_TRUE(list.RefreshList(RunRenameAll));
     EXPECT_EQ(NamesIn(src), c.after);
-    EXPECT_EQ(LastRenameRun().failedCount, 0);
+    EXPECT_EQ(list.LastRun().failedCount, 0);
   }
   // The last run: 4 companions of the RAW+JPEG group, 2 of the Live Photo, one log line each.
-  EXPECT_EQ(LastRenameRun().companionCount, 6);
+  EXPECT_EQ(list.LastRun().companionCount, 6);
   ASSERT_FALSE(prompts.outlines.empty());
   EXPECT_NE(prompts.outlines.back().find("Number of Companion Files Renamed: {\\b 6 }"), std::string::npos);
   const auto texts = log.Texts();
@@ -121,8 +121,8 @@ TEST_F(CompanionFilesTest, ListShowsTheGroupAndItsListedMembersFollowThePrimary)
   list.SetRowSelected(list.SelectedRow(), false);
   for (int i = 0; i < list.RowCount(); ++i) list.SetRowSelected(i, list.Rows()[i].data.FileName == "IMG_0001.JPG");
   ASSERT_TRUE(list.RefreshList(RunRenameSelected));
-  EXPECT_EQ(LastRenameRun().renamedCount, 1);
-  EXPECT_EQ(LastRenameRun().companionCount, 4);
+  EXPECT_EQ(list.LastRun().renamedCount, 1);
+  EXPECT_EQ(list.LastRun().companionCount, 4);
   EXPECT_TRUE(RowNamed("2021-07-04 10-00-00.JPG") != nullptr);
   EXPECT_TRUE(std::filesystem::exists(src + "2021-07-04 10-00-00.JPG.xmp"));
   EXPECT_TRUE(std::filesystem::exists(src + "IMG_0002.MOV"));
@@ -166,7 +166,7 @@ TEST_F(CompanionFilesTest, AGroupBlockedByATakenNameChangesNothing) {
   const auto after = NamesIn(src);
   for (const char* name : {"IMG_0001.JPG", "IMG_0001.CR2", "IMG_0001.xmp", "IMG_0001.JPG.xmp", "IMG_0001.THM"})
     EXPECT_NE(std::find(after.begin(), after.end(), name), after.end()) << name;
-  EXPECT_EQ(LastRenameRun().failedCount, 1);
+  EXPECT_EQ(list.LastRun().failedCount, 1);
   // The other groups went ahead.
   EXPECT_TRUE(std::filesystem::exists(src + "2022-01-02 03-04-05.MOV"));
 }
@@ -247,7 +247,7 @@ TEST_F(CompanionFilesTest, AnyFailingCallLeavesTheGroupWholeUnderOneTitle) {
       // Reported: a failed row, or a run that refused to start (its journal could not be written).
       const bool refused =
           !prompts.messages.empty() && prompts.messages.back().find("Nothing Renamed") != std::string::npos;
-      EXPECT_TRUE(LastRenameRun().failedCount > 0 || refused) << testing::PrintToString(log.Texts());
+      EXPECT_TRUE(list.LastRun().failedCount > 0 || refused) << testing::PrintToString(log.Texts());
     }
   }
 }

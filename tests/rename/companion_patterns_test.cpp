@@ -102,8 +102,8 @@ TEST_F(CompanionPatterns, EachPatternRenamedUndoneAndRefusedWithItsPhoto) {
 
     ASSERT_TRUE(list.RefreshList(RunRenameAll));
     EXPECT_EQ(NamesIn(src), after);
-    EXPECT_EQ(LastRenameRun().failedCount, 0);
-    EXPECT_EQ(LastRenameRun().companionCount, static_cast<int>(c.companions.size()));
+    EXPECT_EQ(list.LastRun().failedCount, 0);
+    EXPECT_EQ(list.LastRun().companionCount, static_cast<int>(c.companions.size()));
 
     EXPECT_EQ(UndoJournalRun(ListJournals().back()).notDone, 0);
     EXPECT_EQ(NamesIn(src), before);
@@ -119,7 +119,7 @@ TEST_F(CompanionPatterns, EachPatternRenamedUndoneAndRefusedWithItsPhoto) {
     expected.push_back(outsider);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(NamesIn(src), expected);
-    EXPECT_EQ(LastRenameRun().failedCount, 1);
+    EXPECT_EQ(list.LastRun().failedCount, 1);
   }
 }
 
@@ -142,7 +142,7 @@ TEST_F(CompanionPatterns, LivePhotoHalvesPairByIdentifierNotByName) {
   EXPECT_NE(std::find(names.begin(), names.end(), "2021-07-04 10-00-07.JPG"), names.end());
   // A movie with its own identifier and no still of it is renamed on its own, by its own date.
   EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("IMG_", 0) == 0; }), 0);
-  EXPECT_EQ(LastRenameRun().companionCount, 1);
+  EXPECT_EQ(list.LastRun().companionCount, 1);
 }
 
 TEST_F(CompanionPatterns, TheSettingNamesTheSidecarExtensions) {

@@ -42,8 +42,7 @@ struct DeviceList : test::RenameListWorld {
   std::string Dir() const { return root.File("Cam/DCIM/100CANON/"); }
   bool Run(const std::string& mask, int mode, bool reread = true) {
     list.SetMaskText(mask);
-    std::string message;
-    if (!this->mask.ParseMask(mask, message, 0)) return false;
+    if (!this->mask.ParseMask(mask)) return false;
     if (reread)
       list.RequestReread();
     else

@@ -156,7 +156,7 @@ class RenameFaultInjection : public ::testing::TestWithParam<Scenario> {
     const long calls = FaultInjectionCalls();
     outcome = {VisibleFiles(world.root.Path()), world.Counter(), {}, FilesLeftAside(world.root.Path()), {}, {}};
     for (const std::string& text : world.log.Texts()) outcome.log += text + "\n";
-    const RenameRunResult& result = LastRenameRun();
+    const RenameRunResult& result = world.list.LastRun();
     failure.clear();
     if (!ran) {
       failure = "stopped before the first file";

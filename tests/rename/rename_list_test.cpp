@@ -147,8 +147,13 @@ TEST_F(RenameList, RefusedMaskAndMissingSourceLeaveTheListAlone) {
   list.SetMaskText("%Y");
   ASSERT_TRUE(list.RefreshList(RunList));
   list.SetMaskText("abc%L");
+  const int beeps = prompts.beeps;
+  const size_t boxes = prompts.messages.size();
   EXPECT_FALSE(list.RefreshList(RunList));
   EXPECT_EQ(list.MaskMessage(), "Unfinished Left File Mask Found: %L ... Unable to Apply Renaming Mask !!!");
+  // The user hears the refusal once and reads it in one warning box.
+  EXPECT_EQ(prompts.beeps, beeps + 1);
+  ASSERT_EQ(prompts.messages.size(), boxes + 1);
   EXPECT_EQ(prompts.messages.back(), list.MaskMessage());
   EXPECT_EQ(Column(ColumnNewName), std::vector<std::string>{"2021.jpg"});
 
@@ -202,8 +207,7 @@ TEST_F(RenameList, ReapplyingKeepsRecordsAndRenamedStateUntilTheMaskChanges) {
   list.SelectRow(1);
   list.BeginRun(RunRenameSelected, list.RunCounter());
   list.SetMaskChanged(true);
-  std::string message;
-  mask.ParseMask("%Y", message, ReportQuiet);
+  mask.ParseMask("%Y");
   list.ApplyRenamingMask(engine.SourcePath(), engine.RenamePath());
   EXPECT_EQ(Column(ColumnNewName), (std::vector<std::string>{"06_011.jpg", "2021.jpg"}));
 }

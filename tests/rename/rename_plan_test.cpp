@@ -61,8 +61,8 @@ TEST_F(InProcessRun, ACycleOfRenamesGoesThroughAParkingName) {
   // Sorted the other way, 2.jpg takes counter 1 and 1.jpg counter 2: 2 -> 1, 1 -> 2.
   list.SortRows(ColumnCurrentName, false);
   ASSERT_TRUE(list.RefreshList(RunRenameAll));
-  EXPECT_EQ(LastRenameRun().renamedCount, 2);
-  EXPECT_EQ(LastRenameRun().failedCount, 0);
+  EXPECT_EQ(list.LastRun().renamedCount, 2);
+  EXPECT_EQ(list.LastRun().failedCount, 0);
   EXPECT_EQ(ReadFile(photos.File("1.jpg")), "two");
   EXPECT_EQ(ReadFile(photos.File("2.jpg")), "one");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(photos.Path()), {}), 2);
@@ -79,7 +79,7 @@ TEST_F(InProcessRun, ACounterThatCannotBeStoredRefusesTheRunBeforeTheFirstFile) 
   std::filesystem::create_directory(blocker);
   EXPECT_FALSE(list.RefreshList(RunRenameAll));
   std::filesystem::remove(blocker);
-  EXPECT_EQ(LastRenameRun().renamedCount, 0);
+  EXPECT_EQ(list->LastRun().renamedCount, 0);
   EXPECT_TRUE(PathExists(photos.File("a.jpg")));
   EXPECT_TRUE(PathExists(photos.File("b.jpg")));
   EXPECT_TRUE(log.Contains("Unable to Store the Picture Counter 12 in"));

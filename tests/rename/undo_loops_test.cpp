@@ -88,7 +88,7 @@ bool RenameAll(World& world, int renameType) {
   world.engine.SetRenameType(renameType);
   world.list.SetMaskText("P%C3");
   world.list.RefreshList(RunList);
-  return world.list.RefreshList(RunRenameAll) && LastRenameRun().failedCount == 0;
+  return world.list.RefreshList(RunRenameAll) && world.list.LastRun().failedCount == 0;
 }
 
 std::string JournalOf(const World& world) {

@@ -103,7 +103,7 @@ int RecomputeDeviceRows(RenameListModel& list, const std::string& sourcePath, co
     RenameListRow& row = list.Rows()[static_cast<size_t>(i)];
     const TimeT fileDate = DateFromColumn(row.fileDateText);
     const bool exifValid = row.exifDateText != kExifDateNotAvailable;
-    const TimeT exifDate = exifValid ? DateFromColumn(row.exifDateText) : MaskDefaultExifDate();
+    const TimeT exifDate = exifValid ? DateFromColumn(row.exifDateText) : DefaultExifDate();
     std::string currentName, newName;
     list.Mask().EvaluatePath(row.data.FileName, exifValid, currentName, newName, list.RunningCounter(), true, exifDate,
                              fileDate, list.GetPrompts(), list.Keywords());

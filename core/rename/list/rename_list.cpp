@@ -200,8 +200,7 @@ void RenameListModel::RecomputeRow(int index) {
       if (other.data.FileName == row.companionOf && other.subFolder == row.subFolder && !other.companions.empty() &&
           other.data.CounterValue > 0)
         scratch = other.data.CounterValue - 1;
-  mask_.EvaluateRow(row.data, row.companionOf.empty() ? runCounter_ : scratch, maskChanged_, 1, *prompts_,
-                    *keywords_);
+  mask_.EvaluateRow(row.data, row.companionOf.empty() ? runCounter_ : scratch, maskChanged_, *prompts_, *keywords_);
   RefreshRow(index);
 }
 
@@ -320,7 +319,7 @@ int RenameListModel::ReadSourceFolder(const std::string& folder, const std::stri
     const int item = RowCount() - 1;
     row.data = std::move(result.data);
     row.subFolder = file.subFolder;
-    mask_.EvaluateRow(row.data, runCounter_, true, 1, *prompts_, *keywords_);
+    mask_.EvaluateRow(row.data, runCounter_, true, *prompts_, *keywords_);
     RefreshRow(item);
     if (skipFileCallbacks.load()) {
       thumbnailDisplayType_ = 0;
@@ -389,15 +388,26 @@ bool RenameListModel::RefreshList(int mode) {
   settings.SetText(setting::kSourcePath, engine_.SourcePath());
   settings.SetText(setting::kRenamePath, engine_.RenamePath());
   runCounter_ = static_cast<int>(GetPictureCounter(settings));
-  if (!mask_.ParseMask(currentMask, maskMessage_, ReportBox, prompts_)) return false;
+  if (const MaskParseResult parsed = mask_.ParseMask(currentMask); !parsed) {
+    // The mask box keeps the text: the user hears it, reads why, and corrects it there.
+    maskMessage_ = parsed.error;
+    prompts_->Beep();
+    prompts_->ShowWarning(maskMessage_, kAppTitle);
+    return false;
+  }
   maskMessage_.clear();
   if (engine_.CurrentSourceKind() != SourceKind::Folder && engine_.CurrentSourceKind() != SourceKind::Device) return false;
 
   bool result;
-  if (engine_.CurrentSourceKind() == SourceKind::Folder)
-    result = mode == RunList ? ListRun() : RenameRun(*this, mode);
-  else
+  if (engine_.CurrentSourceKind() == SourceKind::Folder && mode == RunList) {
+    result = ListRun();
+  } else if (engine_.CurrentSourceKind() == SourceKind::Folder) {
+    const std::optional<RenameRunResult> run = RenameRun(*this, mode);
+    lastRun_ = run.value_or(RenameRunResult{});
+    result = run.has_value();
+  } else {
     result = DeviceListRun(*this, mode);
+  }
 
   listingBusy_ = false;
   reading_ = false;

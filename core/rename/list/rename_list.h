@@ -17,6 +17,7 @@
 #include "masks/mask_data.h"
 #include "photo/defaults.h"
 #include "photo/rename_list_row.h"
+#include "rename/run/rename_run.h"
 
 namespace lx {
 
@@ -105,6 +106,9 @@ class RenameListModel {
   bool RefreshList(int mode);
   // The message of the last refused mask (also shown in a warning box).
   const std::string& MaskMessage() const { return maskMessage_; }
+  // What the last rename run of a folder (modes 1 and 2) did; all zero when
+  // it stopped before renaming anything.
+  const RenameRunResult& LastRun() const { return lastRun_; }
 
   // The mode-0 list run of a folder source.
   bool ListRun();
@@ -222,6 +226,7 @@ class RenameListModel {
   CMaskData& mask_;
   std::string maskText_;
   std::string maskMessage_;
+  RenameRunResult lastRun_;
   std::vector<RenameListRow> rows_;
   std::string placeholderLine_;
   int selectedRow_ = -1;

@@ -32,8 +32,6 @@ namespace lx {
 
 namespace {
 
-RenameRunResult lastRun;
-
 // How long a run waits for another run on the same folders before refusing.
 constexpr int kRunLockWaitMs = 2000;
 
@@ -158,33 +156,30 @@ bool ListedFilesStillThere(RenameListModel& list, int mode, const std::string& s
 
 }  // namespace
 
-const RenameRunResult& LastRenameRun() { return lastRun; }
-
-bool RenameRun(RenameListModel& list, int mode) {
+std::optional<RenameRunResult> RenameRun(RenameListModel& list, int mode) {
   CLorvexandrinEngine& engine = list.Engine();
   Prompts& prompts = list.GetPrompts();
   const std::string sourcePath = engine.SourcePath();
   // Every path below is the folder plus a name: make sure the folder ends with "/".
   const std::string renamePath = engine.RenamePath().empty() ? std::string() : WithTrailingSlash(engine.RenamePath());
-  lastRun = {};
-  if (sourcePath.empty() || renamePath.empty()) return false;
-  if (list.ZipSourceCheck(sourcePath)) return false;
-  if (!ListedFilesStillThere(list, mode, sourcePath, prompts)) return false;
+  if (sourcePath.empty() || renamePath.empty()) return std::nullopt;
+  if (list.ZipSourceCheck(sourcePath)) return std::nullopt;
+  if (!ListedFilesStillThere(list, mode, sourcePath, prompts)) return std::nullopt;
 
   const int renameType = engine.CurrentRenameType();
   if (RenameTypeCommandText(renameType)[0] == '\0') {
     // Not one of the four types: no row would do anything, and that is no success.
     prompts.ShowWarning(RenameTypeOutlineText(renameType), kAppTitle);
-    return false;
+    return std::nullopt;
   }
   if (renameType != SimpleRename) {
     // Copying into the source folder and deleting the source there could
     // remove the very file just written.
     if (renameType == TargetRenameDelete && SameFolder(sourcePath, renamePath)) {
       prompts.ShowWarning(kTargetDeleteIntoSourceText, kAppTitle);
-      return false;
+      return std::nullopt;
     }
-    if (!EnsureRenameDirectory(renamePath, prompts, RowSubFolders(list, mode))) return false;
+    if (!EnsureRenameDirectory(renamePath, prompts, RowSubFolders(list, mode))) return std::nullopt;
   }
 
   // Another run of this program on these folders would interleave with ours.
@@ -199,7 +194,7 @@ bool RenameRun(RenameListModel& list, int mode) {
                         busyFolder.c_str(), kAppTitle)
             : StrFormat("Unable to Lock Folder %s%s", busyFolder.c_str(), FormatSystemError(error).c_str()),
         kAppTitle);
-    return false;
+    return std::nullopt;
   }
   for (const std::string& folder : lockedFolders)
     for (const std::string& sub : RowSubFolders(list, mode))
@@ -223,7 +218,7 @@ bool RenameRun(RenameListModel& list, int mode) {
     prompts.ShowWarning(StrFormat("Unable to Write the Rename Journal in %s%s ... Nothing Renamed !!!",
                                   JournalFolder().c_str(), FormatSystemError(error).c_str()),
                         kAppTitle);
-    return false;
+    return std::nullopt;
   }
 
   if (list.stopWatch) list.stopWatch();
@@ -244,7 +239,7 @@ bool RenameRun(RenameListModel& list, int mode) {
     journal.Finish();
     prompts.ShowWarning(take.refusal, kAppTitle);
     if (list.startWatch) list.startWatch();
-    return false;
+    return std::nullopt;
   }
 
   RenameExecutor executor(engine, prompts, fileTimeChange, list.FilePathDisplayType());
@@ -272,7 +267,8 @@ bool RenameRun(RenameListModel& list, int mode) {
     LogFormat("%d File%sNot Renamed as Listed: See the Error Lines Above ...", failedCount, PluralS(failedCount));
   if (companionCount > 0)
     LogFormat("%d Companion File%sRenamed with their Photos ...", companionCount, PluralS(companionCount));
-  lastRun = {list.FileCount(), renamedCount, failedCount, executor.Stopped(), elapsed, companionCount};
+  const RenameRunResult result{list.FileCount(),   renamedCount, failedCount,
+                               executor.Stopped(), elapsed,      companionCount};
 
   if (settings.GetNumber(setting::kShowRenameOutline) != 0) {
     RenameOutline outline{list.FileCount(), renamedCount,   mask,        renameType,
@@ -281,7 +277,7 @@ bool RenameRun(RenameListModel& list, int mode) {
     prompts.ShowRenameOutline(BuildRenameOutlineBody(outline));
   }
   if (list.startWatch) list.startWatch();
-  return true;
+  return result;
 }
 
 }  // namespace lx

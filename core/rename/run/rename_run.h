@@ -1,11 +1,13 @@
 // The rename run of the rename list: modes 1 (selected rows) and 2 (all rows).
 #pragma once
 
+#include <optional>
+
 namespace lx {
 
 class RenameListModel;
 
-// What the last rename run did, for the outline and the callers.
+// What a rename run did, for the outline and the callers.
 struct RenameRunResult {
   int fileCount = 0;
   int renamedCount = 0;
@@ -16,10 +18,7 @@ struct RenameRunResult {
 };
 
 // Runs the rename of the selected (mode 1) or all (mode 2) rows of a folder
-// list; false when the run stopped before renaming anything.
-bool RenameRun(RenameListModel& list, int mode);
-
-// The figures of the last run in this process.
-const RenameRunResult& LastRenameRun();
+// list; nothing when the run stopped before renaming anything.
+std::optional<RenameRunResult> RenameRun(RenameListModel& list, int mode);
 
 }  // namespace lx

@@ -93,7 +93,7 @@ void CEditKeywordDlg::Fill(const std::string& select) {
   const int records = FillTableWidget(list_, table);
   list_->blockSignals(false);
   count_->setText(QString::number(records));
-  int row = select == "Undefined" || records == 0 ? -1 : FindRow(kKeywordColumn, QString::fromStdString(select));
+  int row = select.empty() || records == 0 ? -1 : FindRow(kKeywordColumn, QString::fromStdString(select));
   if (row < 0 && records > 0) row = 0;
   if (row >= 0) {
     list_->selectRow(row);
@@ -169,7 +169,7 @@ void CEditKeywordDlg::DeleteKeyword() {
   }
   store.DeleteKeyword(selectedId_);
   selectedId_ = 0;
-  selectedKeyword_ = "Undefined";
+  selectedKeyword_.clear();
   Fill(selectedKeyword_);
 }
 

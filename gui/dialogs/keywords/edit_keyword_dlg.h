@@ -23,10 +23,10 @@ class CEditKeywordDlg : public CLorvexandrinBaseDlg {
   Q_OBJECT
 
  public:
-  // selectFirst: the keyword to select on opening, or "Undefined" for the first row.
+  // selectFirst: the keyword to select on opening, or empty for the first row.
   CEditKeywordDlg(CSQLite& sqlite, const std::string& selectFirst, QWidget* parent = nullptr);
 
-  // The keyword selected when the dialog closed ("Undefined" when none).
+  // The keyword selected when the dialog closed (empty when none).
   const std::string& SelectedKeyword() const { return selectedKeyword_; }
 
   QTableWidget* KeywordList() const { return list_; }
@@ -63,7 +63,7 @@ class CEditKeywordDlg : public CLorvexandrinBaseDlg {
   QPushButton* delete_ = nullptr;
   QComboBox* sort_ = nullptr;
   int selectedId_ = 0;
-  std::string selectedKeyword_ = "Undefined";
+  std::string selectedKeyword_;
 };
 
 }  // namespace lx::gui

@@ -47,7 +47,7 @@ CSelectKeywordDlg::CSelectKeywordDlg(CSQLite& sqlite, const std::string& file, b
   connect(buttons, &QDialogButtonBox::accepted, this, &CSelectKeywordDlg::accept);
   connect(editList_, &QPushButton::clicked, this, &CSelectKeywordDlg::EditKeywordList);
   ok_->setEnabled(false);
-  Fill("Undefined");
+  Fill({});
   pictureError_ = preview_->Show(file);
   if (!pictureError_.empty()) LogMessage(pictureError_);
 }
@@ -61,7 +61,7 @@ void CSelectKeywordDlg::Fill(const std::string& select) {
   const int records = FillTableWidget(list_, table);
   list_->blockSignals(false);
   int row = records > 0 ? 0 : -1;
-  for (int r = 0; r < records && select != "Undefined" && list_->columnCount() > 1; ++r)
+  for (int r = 0; r < records && !select.empty() && list_->columnCount() > 1; ++r)
     if (list_->item(r, 1) && list_->item(r, 1)->text().toStdString() == select) row = r;
   if (row >= 0) {
     list_->selectRow(row);
@@ -70,7 +70,7 @@ void CSelectKeywordDlg::Fill(const std::string& select) {
 }
 
 void CSelectKeywordDlg::EditKeywordList() {
-  CEditKeywordDlg editor(sqlite_, choice_.keywordId > 0 ? choice_.keyword : "Undefined", this);
+  CEditKeywordDlg editor(sqlite_, choice_.keywordId > 0 ? choice_.keyword : std::string(), this);
   if (ExecModal(editor) != QDialog::Accepted) return;
   // The list may have lost the keyword chosen before: choose again from the refilled list.
   choice_.keywordId = 0;

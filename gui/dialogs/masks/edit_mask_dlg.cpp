@@ -142,13 +142,12 @@ void CEditMaskDlg::MaskChanged() {
     mask_->setText(QString::fromStdString(text));
     mask_->setCursorPosition(static_cast<int>(firstBad));
   }
-  std::string message;
-  const bool parsed = parsed_.ParseMask(text, message, ReportQuiet);
-  view_->setEnabled(parsed);
+  const MaskParseResult parsed = parsed_.ParseMask(text);
+  view_->setEnabled(parsed.ok);
   if (parsed) {
     ShowSample();
   } else {
-    applied_->setText(QString::fromStdString(message));
+    applied_->setText(QString::fromStdString(parsed.error));
     withSuffix_->clear();
   }
   const int found = MaskStore(sqlite_).FindMaskId(text);

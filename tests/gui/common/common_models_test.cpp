@@ -66,7 +66,7 @@ class CommonModelTest : public QObject {
 
   void ModalHookAnswersAndIsRestored() {
     CLorvexandrinBaseDlg dialog;
-    QCOMPARE(dialog.helpVideo, std::string("Undefined"));
+    QVERIFY(dialog.helpVideo.empty());
     int outer = 0, inner = 0;
     {
       ScopedModalHook first([&outer](QDialog&) { return ++outer, int(QDialog::Accepted); });

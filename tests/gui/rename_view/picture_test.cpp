@@ -106,7 +106,7 @@ class PictureTest : public QObject {
     QCOMPARE(box.TempCopy(), copy);
     QVERIFY(box.DeleteTempCopy());
     QVERIFY(!QFile::exists(QString::fromStdString(copy)));
-    QCOMPARE(box.TempCopy(), std::string("Undefined"));
+    QCOMPARE(box.TempCopy(), std::string());
   }
 
   void CopiesWhatALinkNamesAndNeverWaitsOnAFifo() {

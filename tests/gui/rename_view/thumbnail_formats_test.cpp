@@ -203,7 +203,7 @@ class ThumbnailFormatsTest : public QObject {
     QCOMPARE(box.RenderedImage().size(), QSize(107, 160));
     QCOMPARE(box.Transform(), 4);
     QVERIFY(box.SetPicture(video, kPictureExifOrientation, 2, true));
-    QCOMPARE(box.TempCopy(), std::string("Undefined"));
+    QCOMPARE(box.TempCopy(), std::string());
     QVERIFY(!box.RenderedImage().isNull());
 
     // The list with every format, for a look.

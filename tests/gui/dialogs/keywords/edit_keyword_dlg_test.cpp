@@ -47,7 +47,7 @@ class KeywordDialogTest : public QObject {
   void EnableRulesFollowTheTexts() {
     RenameViewWorld world;
     KeywordStore(world.sql).AddKeyword("Holiday", "Hol");
-    CEditKeywordDlg dialog(world.sql, "Undefined");
+    CEditKeywordDlg dialog(world.sql, {});
     QCOMPARE(dialog.CountLabel()->text(), QString("3"));
     QVERIFY(!dialog.AddButton()->isEnabled() && !dialog.ModifyButton()->isEnabled());
 
@@ -87,7 +87,7 @@ class KeywordDialogTest : public QObject {
   void ColumnsKeepTheirWidthsAfterAnAddition() {
     RenameViewWorld world;
     KeywordStore(world.sql).AddKeyword("A rather long keyword for the column", "Long");
-    CEditKeywordDlg dialog(world.sql, "Undefined");
+    CEditKeywordDlg dialog(world.sql, {});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTableWidget* list = dialog.KeywordList();

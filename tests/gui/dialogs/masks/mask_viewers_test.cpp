@@ -87,9 +87,8 @@ class MaskViewersTest : public QObject {
   }
 
   void ViewerShowsTheParsedElements() {
-    std::string message;
     CMaskData mask;
-    QVERIFY(mask.ParseMask("%Y %L3%C4", message, ReportQuiet));
+    QVERIFY(mask.ParseMask("%Y %L3%C4").ok);
     CViewMaskSpecDlg dialog("%Y %L3%C4", mask);
     QCOMPARE(dialog.CountLabel()->text(), QString("4"));
     QCOMPARE(Column(dialog.Elements(), 0), QStringList({"1", "2", "3", "4"}));
