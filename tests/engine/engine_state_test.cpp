@@ -52,8 +52,7 @@ TEST_F(EngineState, ADeviceFolderAndItsPathsChangeTogether) {
 
 TEST_F(EngineState, EachEngineParsesItsOwnMask) {
   CLorvexandrinEngine other{store};
-  std::string message;
-  ASSERT_TRUE(engine.ActiveMask().ParseMask("%Y-%m", message, ReportQuiet));
+  ASSERT_TRUE(engine.ActiveMask().ParseMask("%Y-%m").ok);
   EXPECT_EQ(engine.ActiveMask().SpecCount, 3);
   EXPECT_EQ(other.ActiveMask().SpecCount, 0);
 }
