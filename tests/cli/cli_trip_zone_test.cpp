@@ -96,6 +96,18 @@ TEST_F(CliTripZone, TripSetIsNamedInOrderInTheTripZoneAndUnchangedWithout) {
   EXPECT_EQ(Run({"settings", "get", "NameTimeZone"}).out, "\n");
 }
 
+// Named in the trip's zone, a video's file time is still the moment it was shot.
+TEST_F(CliTripZone, FileTimesKeepTheTrueMomentInTheTripZone) {
+  const TimeT shot = Utc(2024, 7, 14, 5, 5, 0);
+  test::WriteMovie(photos.File("video.mov"), shot);
+  auto r = Run({"rename", "--filter", "*.*", "--mask", "%Y-%m-%d %H-%M-%S", "--time-zone", "Asia/Tokyo",
+                "--time-change", "modification", photos.Path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  FileTimes times;
+  ASSERT_EQ(ReadFileTimes(photos.File("2024-07-14 14-05-00.mov"), times), 0);
+  EXPECT_EQ(times.modification, shot);
+}
+
 TEST_F(CliTripZone, VideosAcrossDaylightSavingChangesOfTheTripZone) {
   struct Case {
     const char* name;

@@ -82,6 +82,9 @@ struct FileRead {
 
 }  // namespace
 
+RenameListModel::RenameListModel(CLorvexandrinEngine& engine, Prompts& prompts, KeywordSource& keywords)
+    : RenameListModel(engine, prompts, keywords, engine.ActiveMask()) {}
+
 RenameListModel::RenameListModel(CLorvexandrinEngine& engine, Prompts& prompts, KeywordSource& keywords,
                                  CMaskData& mask)
     : engine_(engine), prompts_(&prompts), keywords_(&keywords), mask_(mask) {}
@@ -89,7 +92,7 @@ RenameListModel::RenameListModel(CLorvexandrinEngine& engine, Prompts& prompts, 
 void RenameListModel::LoadViewSettings() {
   SettingsStore& settings = engine_.Settings();
   std::string suffix = settings.GetText(setting::kDuplicateSuffix);
-  SetDuplicateSuffix(engine_.SuffixMask(), suffix, prompts_);
+  SetDuplicateSuffix(engine_, suffix, prompts_);
   suffixIncludesRoot_ = settings.GetNumber(setting::kDuplicateFiles) != 0;
   filePathDisplayType_ = static_cast<int>(settings.GetNumber(setting::kFilePathDisplayType));
   thumbnailDisplayType_ = static_cast<int>(settings.GetNumber(setting::kThumbNailDisplayType));

@@ -15,7 +15,9 @@ std::string ExifDateColumnText(const CRenameFileData& row) { return FormatExifDa
 bool UpdateFileTimeStatus(const std::string& path, const CRenameFileData& row, int mode, Prompts& prompts) {
   std::string dateText = ExifDateColumnText(row);
   std::optional<TimeT> when;
-  if (dateText != kExifDateNotAvailable) when = ParseDateText(dateText);
+  // The row's instant, not its text read as the computer's time: in a trip's
+  // zone the text is the trip's wall clock. At home both are the same.
+  if (dateText != kExifDateNotAvailable) when = row.ExifDateValid ? std::optional<TimeT>(row.ExifDate) : ParseDateText(dateText);
   if (!when) {
     LogFormat("Exif Date and Time Not Available for File '%s' ... Unable to Update File Date and Time.", path.c_str());
     return false;
