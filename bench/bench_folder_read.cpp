@@ -65,9 +65,8 @@ struct ViewWorld : ReadWorld {
     database.CheckDatabasePath([&]() -> std::optional<std::string> { return data.Path(); });
     settings.SetNumber(lx::setting::kThumbNailDisplayType, static_cast<std::uint32_t>(thumbnailMode));
     view = std::make_unique<lx::gui::CRenameFileView>(engine, sql, prompts, preview.get());
-    view->skipNextRefresh = true;
+    view->KeepListOnNextShow();
     view->OnInitialUpdate();
-    view->ThumbNailMode = thumbnailMode;
     view->resize(900, 600);
     view->show();
     QApplication::processEvents();
