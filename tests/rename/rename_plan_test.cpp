@@ -79,7 +79,7 @@ TEST_F(InProcessRun, ACounterThatCannotBeStoredRefusesTheRunBeforeTheFirstFile) 
   std::filesystem::create_directory(blocker);
   EXPECT_FALSE(list.RefreshList(RunRenameAll));
   std::filesystem::remove(blocker);
-  EXPECT_EQ(list->LastRun().renamedCount, 0);
+  EXPECT_EQ(list.LastRun().renamedCount, 0);
   EXPECT_TRUE(PathExists(photos.File("a.jpg")));
   EXPECT_TRUE(PathExists(photos.File("b.jpg")));
   EXPECT_TRUE(log.Contains("Unable to Store the Picture Counter 12 in"));
