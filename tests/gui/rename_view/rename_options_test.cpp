@@ -137,7 +137,7 @@ class RenameOptionsTest : public QObject {
       SaveScreenshot(&dialog, "CEditAllSettingsDlgTripTimeZone");
       return PressOk(shown);
     });
-    f.view->RunCommand(ID_RIBBON_SETTINGS);
+    f.view->RunCommand(RenameCommand::Settings);
     QVERIFY(refused);
     QCOMPARE(f.prompts.messages.size(), size_t(1));
     QVERIFY(f.prompts.messages[0].find("Unknown Time Zone 'Foo/Bar'") != std::string::npos);

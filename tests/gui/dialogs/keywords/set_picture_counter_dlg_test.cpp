@@ -59,7 +59,7 @@ class CounterDialogTest : public QObject {
       dialog.NewField()->setText("100");
       return PressOk(d);
     });
-    world.view->Command(ID_RIBBON_EDIT_COUNTER)->trigger();
+    world.view->Command(RenameCommand::EditCounter)->trigger();
     QCOMPARE(shownCurrent, QString("41"));
     QCOMPARE(GetPictureCounter(world.settings), 100u);
     QCOMPARE(label.count(), 1);

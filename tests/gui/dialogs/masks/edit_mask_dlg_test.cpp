@@ -184,7 +184,7 @@ class MaskEditorTest : public QObject {
       [&] { QVERIFY(editor.SuffixLine()->text().endsWith("_trip (1).jpg")); }();
       return PressOk(d);
     });
-    world.view->Command(ID_RIBBON_EDIT_MASK)->trigger();
+    world.view->Command(RenameCommand::EditMask)->trigger();
     QCOMPARE(world.view->MaskBox()->currentText(), QString("%Y_trip"));
     QCOMPARE(world.engine.SuffixMask(), std::string(" (%d)"));
     QCOMPARE(world.settings.GetText(setting::kDuplicateSuffix), std::string(" (%d)"));
