@@ -4,7 +4,7 @@
 set -l commands mask catalogue list rename delete details attributes settings db keywords texts masks counter watch devices update-check send-feedback history undo recover
 set -l settings LXDbPath RenameType PictureCounter SourcePath RenamePath SuffixMask ShowRenameOutline \
     SelectionMask RenamingMask DuplicateSuffix DuplicateFiles FilePathDisplayType ThumbNailDisplayType UseThumbnailCache \
-    FileTimeChange FileDateSource CompanionFiles ExifTimeShift ExifTimeShiftModel NameTimeZone ListedFileColor RenamedFileColor SelectedTimeColor DuplicateRootColor DuplicateColor \
+    FileTimeChange FileDateSource CompanionFiles CompanionExtensions ExifTimeShift ExifTimeShiftModel NameTimeZone ListedFileColor RenamedFileColor SelectedTimeColor DuplicateRootColor DuplicateColor \
     ShowWelcomeScreen ShowToolTips OutputPaneVisible WindowPlacement LXMsgBkgColour MsgBackgroundColor \
     NoUpdateCheck CurrentVersion LastCheckTime LastGetVideoDataTime LXDataFilePath WebSiteUrl \
     UpdateCheckUrl SmtpServer SmtpPort SmtpSecurity FeedbackMailbox SmtpVerifyPeer DeleteToTrash \
