@@ -28,8 +28,9 @@ const std::vector<MoreOption>& MoreOptions() {
        setting::kCompanionFiles,
        K::Choice,
        {"None", "Sidecars", "Sidecars and Same-Name Files"},
-       "Files that belong to a photo and are renamed, copied and deleted with it: sidecars (.xmp, .thm, .aae), "
-       "and RAW or video files of the same name."},
+       "Files that belong to a photo and are renamed, copied and deleted with it: sidecars (the extensions of "
+       "CompanionExtensions, Google Takeout, Sony and GoPro files), RAW or video files of the same name, and a "
+       "Live Photo's two halves."},
       {"Camera Clock Correction: ",
        setting::kExifTimeShift,
        K::Duration,
