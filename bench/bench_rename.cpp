@@ -62,6 +62,13 @@ void FreshCopy(const std::string& folder) {
   fs::copy(MasterFolder(), folder);
 }
 
+// A fresh copy of the photos and an empty backup folder beside it.
+void FreshCopyAndBackups(const std::string& folder, const std::string& backups) {
+  FreshCopy(folder);
+  fs::remove_all(backups);
+  fs::create_directories(backups);
+}
+
 struct Run {
   lx::test::TempDir config{"lx-bench-rename-config"};
   lx::SettingsStore settings{config.Path()};
@@ -129,9 +136,7 @@ void UndoRuns(benchmark::State& state, int renameType) {
   const std::string backups = work.File("backups");
   for (auto _ : state) {
     state.PauseTiming();
-    FreshCopy(folder);
-    fs::remove_all(backups);
-    fs::create_directories(backups);
+    FreshCopyAndBackups(folder, backups);
     {
       Run run(folder, renameType, backups);
       run.list.RefreshList(lx::RunList);
@@ -165,9 +170,7 @@ void BM_BackupRun(benchmark::State& state) {
   const std::string backups = work.File("backups");
   for (auto _ : state) {
     state.PauseTiming();
-    FreshCopy(folder);
-    fs::remove_all(backups);
-    fs::create_directories(backups);
+    FreshCopyAndBackups(folder, backups);
     Run run(folder, lx::BackupRename, backups);
     run.list.RefreshList(lx::RunList);
     state.ResumeTiming();
