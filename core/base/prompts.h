@@ -58,6 +58,9 @@ class Prompts {
   // program runs it off its own thread behind a progress box, so that the
   // window stays drawn; elsewhere it simply runs. Returns once work is done.
   virtual void RunLongWork(const std::string& text, const std::function<void()>& work) { work(); }
+  // How far the long work is (done of total steps); called from the work,
+  // which may run on a thread of its own. The desktop program's box counts.
+  virtual void ReportLongWork(int done, int total) {}
 };
 
 }  // namespace lx

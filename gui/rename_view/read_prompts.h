@@ -28,6 +28,7 @@ class ReadPrompts : public Prompts {
   void RunLongWork(const std::string& text, const std::function<void()>& work) override {
     inner_.RunLongWork(text, work);
   }
+  void ReportLongWork(int done, int total) override { inner_.ReportLongWork(done, total); }
 
  private:
   // Runs one question between the two calls.

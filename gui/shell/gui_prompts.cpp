@@ -57,6 +57,8 @@ void GuiPrompts::RunLongWork(const std::string& text, const std::function<void()
   box.setWindowModality(Qt::ApplicationModal);
   box.setCancelButton(nullptr);
   box.setMinimumDuration(0);
+  longWorkShown_ = -1;
+  longWorkBox_ = &box;
   std::atomic<bool> finished{false};
   std::thread worker([&] {
     work();
@@ -68,6 +70,24 @@ void GuiPrompts::RunLongWork(const std::string& text, const std::function<void()
   // A test answering the box may end it early: the work still ends first.
   while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   worker.join();
+  longWorkBox_ = nullptr;
+}
+
+void GuiPrompts::ReportLongWork(int done, int total) {
+  QProgressDialog* box = longWorkBox_;
+  if (!box || total <= 0) return;
+  const int hundredth = static_cast<int>(static_cast<long long>(done) * 100 / total);
+  if (longWorkShown_.exchange(hundredth) == hundredth) return;
+  // Queued to the box: a post still waiting when the box is gone is dropped with it.
+  QMetaObject::invokeMethod(
+      box,
+      [box, done, total] {
+        box->setMaximum(total);
+        box->setValue(done);
+        box->setLabelText(box->labelText().section('\n', 0, 0) +
+                          QStringLiteral("\n%1 of %2 Steps Taken Back").arg(done).arg(total));
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace lx::gui

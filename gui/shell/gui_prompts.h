@@ -2,6 +2,8 @@
 // plain message boxes and the system beep.
 #pragma once
 
+#include <atomic>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -12,6 +14,8 @@ class SettingsStore;
 class CSQLite;
 class CLorvexandrinEngine;
 }  // namespace lx
+
+class QProgressDialog;
 
 namespace lx::gui {
 
@@ -35,12 +39,16 @@ class GuiPrompts : public Prompts {
   // The work runs on a thread of its own behind a modal busy box, so that the
   // window is drawn and takes no other command meanwhile.
   void RunLongWork(const std::string& text, const std::function<void()>& work) override;
+  // Counts on the box; posted to the window's thread, once per hundredth.
+  void ReportLongWork(int done, int total) override;
 
  private:
   SettingsStore& settings_;
   CLorvexandrinEngine* engine_;
   QPointer<QWidget> parent_;
   CSQLite* sqlite_ = nullptr;
+  std::atomic<QProgressDialog*> longWorkBox_{nullptr};
+  std::atomic<int> longWorkShown_{-1};  // the hundredth last posted
 };
 
 }  // namespace lx::gui

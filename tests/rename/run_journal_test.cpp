@@ -94,8 +94,14 @@ TEST_P(UndoEachType, UndoGivesBackEveryNameAndByteAndRemovesOnlyWhatTheRunMade) 
   const std::string journal = OnlyJournal();
   ASSERT_FALSE(journal.empty());
 
-  const JournalRepair repair = UndoJournalRun(journal);
+  // The progress counts every step once, from none to all.
+  std::vector<std::pair<int, int>> counted;
+  const JournalRepair repair =
+      UndoJournalRun(journal, nullptr, [&](int done, int total) { counted.emplace_back(done, total); });
   EXPECT_EQ(repair.notDone, 0);
+  ASSERT_EQ(counted.size(), static_cast<size_t>(repair.done + 1));
+  EXPECT_EQ(counted.front(), std::make_pair(0, repair.done));
+  EXPECT_EQ(counted.back(), std::make_pair(repair.done, repair.done));
   EXPECT_EQ(ReadFolder(world.photos.Path()), before);
   EXPECT_EQ(ReadFolder(world.target.Path()), (Files{{"kept.jpg", "not the run's"}}));
   // Modification times come back too, a restored source's included.

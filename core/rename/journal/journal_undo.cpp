@@ -192,7 +192,8 @@ void BringCounterUp(SettingsStore& settings, const JournalRun& run) {
   LogFormat("Picture Counter Brought Up to %d, the Highest Value the Interrupted Run Used", highest);
 }
 
-JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBackend* backend) {
+JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBackend* backend,
+                             const std::function<void(int, int)>& progress) {
   JournalRepair repair;
   JournalRun run;
   // The folders come from the header; the steps are read only under their
@@ -230,8 +231,12 @@ JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBacke
   if (!run.header.device.empty()) SettleDeviceSteps(run, deviceFolder);
   repair.notDone += RemovePartials(run);
   const JournalStepPairs pairs(run);
+  const int toTakeBack = static_cast<int>(
+      std::count_if(run.steps.begin(), run.steps.end(), [](const JournalStep& step) { return step.done && !step.undone; }));
+  int seen = 0;
   for (auto it = run.steps.rbegin(); it != run.steps.rend(); ++it) {
     if (!it->done || it->undone) continue;
+    if (progress) progress(seen++, toTakeBack);
     if (repair.notRecorded) {  // stopped: the rest is left as it is
       ++repair.notDone;
       continue;
@@ -253,6 +258,7 @@ JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBacke
     }
     it->undone = true;
   }
+  if (progress) progress(toTakeBack, toTakeBack);
   if (repair.notDone == 0 && !repair.notRecorded) {
     if (int error = marks.Finish(!run.finished); error != 0) {
       LogFormat("Unable to Write the Rename Journal %s%s ... the Run is Not Marked Undone !!!", journalFile.c_str(),

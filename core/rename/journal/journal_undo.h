@@ -6,6 +6,7 @@
 // it is and named in the log.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace lx {
@@ -28,7 +29,9 @@ struct JournalRepair {
 // Takes back the run of this journal (finished or interrupted). A device
 // run's objects are reached through backend; nullptr: the process's own,
 // asked for only when the run is a device run.
-JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBackend* backend = nullptr);
+// progress, when given, hears (done, total) after each step taken back or left.
+JournalRepair UndoJournalRun(const std::string& journalFile, PortableDeviceBackend* backend = nullptr,
+                             const std::function<void(int, int)>& progress = {});
 
 // Completes the steps an interrupted run had started, removes its partial
 // copies and returns parked files to their planned (or old) name. A device

@@ -77,7 +77,9 @@ bool UndoLastRename(RenameListModel& list) {
   // The program's own moves are not outside changes for the watch.
   if (list.stopWatch) list.stopWatch();
   JournalRepair repair;
-  prompts.RunLongWork("Undoing the Last Rename ... Please Wait", [&] { repair = UndoJournalRun(run.file); });
+  prompts.RunLongWork("Undoing the Last Rename ... Please Wait", [&] {
+    repair = UndoJournalRun(run.file, nullptr, [&prompts](int done, int total) { prompts.ReportLongWork(done, total); });
+  });
   if (list.startWatch) list.startWatch();
   if (repair.busy || repair.unreadable || repair.deviceMissing || repair.journalUnwritable)
     prompts.ShowWarning("The Last Rename Could Not be Taken Back ... See the Log for the Reason !!!", kAppTitle);

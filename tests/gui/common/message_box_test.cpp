@@ -162,10 +162,13 @@ class MessageBoxTest : public QObject {
     GuiPrompts prompts(settings, nullptr, &window);
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    QString shownText;
+    QString shownText, countedText;
     WhenModalShown([&](QWidget* modal) {
       if (auto* box = qobject_cast<QProgressDialog*>(modal)) {
-        shownText = box->labelText();
+        shownText = box->labelText().section('\n', 0, 0);
+        // The work reports 3 of 4 steps before it waits: the box counts them.
+        QTRY_VERIFY_WITH_TIMEOUT(box->maximum() == 4 && box->value() == 3, 120000);
+        countedText = box->labelText();
         SaveScreenshot(box, "LongWorkBox");
       }
       release.set_value();
@@ -174,11 +177,13 @@ class MessageBoxTest : public QObject {
     bool releasedInTime = false;
     prompts.RunLongWork("Undoing the Last Rename ... Please Wait", [&] {
       workThread = std::this_thread::get_id();
+      prompts.ReportLongWork(3, 4);
       // A guard against a hang, not a timing: the release comes from the hook.
       releasedInTime = released.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
     });
     QVERIFY(releasedInTime);
     QCOMPARE(shownText, QString("Undoing the Last Rename ... Please Wait"));
+    QCOMPARE(countedText, QString("Undoing the Last Rename ... Please Wait\n3 of 4 Steps Taken Back"));
     QVERIFY(workThread != std::this_thread::get_id());
     QVERIFY(!QApplication::activeModalWidget());
   }
