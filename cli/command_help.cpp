@@ -70,7 +70,7 @@ const std::vector<CommandHelpEntry>& Helps() {
        TableHelp("Usage: lorvexandrin-cli mask MASK\n"
                  "The elements of a renaming mask, one per line: id, spec text, type, sub-type,\n"
                  "additional data, error. A mask that does not parse is refused (exit 1).\n")},
-      {"catalogue", "catalogue                      the format specifications of masks",
+      {"catalogue", "catalogue                      the elements a mask can hold",
        TableHelp("Usage: lorvexandrin-cli catalogue\n"
                  "The 53 mask elements: scope, format, description, sample value.\n")},
       {"list", "list [OPTIONS] DIR             the rename list of a folder",

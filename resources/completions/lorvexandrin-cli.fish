@@ -13,7 +13,7 @@ set -l settings LXDbPath RenameType PictureCounter SourcePath RenamePath SuffixM
 complete -c lorvexandrin-cli -f
 complete -c lorvexandrin-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'show the release'
 complete -c lorvexandrin-cli -n "not __fish_seen_subcommand_from $commands" -a mask -d 'the elements of a renaming mask'
-complete -c lorvexandrin-cli -n "not __fish_seen_subcommand_from $commands" -a catalogue -d 'the format specifications of masks'
+complete -c lorvexandrin-cli -n "not __fish_seen_subcommand_from $commands" -a catalogue -d 'the elements a mask can hold'
 complete -c lorvexandrin-cli -n "not __fish_seen_subcommand_from $commands" -a list -d 'the rename list of a folder'
 complete -c lorvexandrin-cli -n "not __fish_seen_subcommand_from $commands" -a rename -d 'rename all or the selected rows'
 complete -c lorvexandrin-cli -n "not __fish_seen_subcommand_from $commands" -a delete -d 'delete the selected files'

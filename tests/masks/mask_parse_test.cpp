@@ -146,7 +146,10 @@ TEST(ParseMask, NeverHoldsMoreThanFiftyElements) {
   EXPECT_FALSE(m.EnsureExtensionSpec());  // no room: refused, not written past the end
   EXPECT_EQ(m.SpecCount, 50);
 
-  EXPECT_EQ(m.ParseMask(fifty + "%Y").error, "Too Many Specifications in Mask (Maximum 50): " + fifty + "%Y" + kUnable);
+  const MaskParseResult tooMany = m.ParseMask(fifty + "%Y");
+  EXPECT_FALSE(tooMany.ok);
+  const std::string& message = tooMany.error;
+  EXPECT_EQ(message, "Too Many Specifications in Mask (Maximum 50): " + fifty + "%Y" + kUnable);
   EXPECT_LE(m.SpecCount, 50);
   EXPECT_FALSE(m.SetSpec(50, "x", SpecStraightText, 0, 0));
 }
